@@ -1,0 +1,28 @@
+#pragma once
+// The seam between the launcher logic and the machine: a plain record of operations.
+// The launcher logic reaches the machine through these alone; the Windows layer fills
+// the record with the real calls, the tests with a recording fake. `context` is handed
+// back to every operation unchanged. No operation reports an error or throws.
+
+#include <string>
+
+struct HostOperations {
+    void* context;
+
+    // The number of parameters after the program name; below 1 means none.
+    int (*ParameterCount)(void* context);
+    // Parameter i for 1 <= i <= ParameterCount(), whole; the empty text otherwise.
+    std::string (*Parameter)(void* context, int index);
+    // The process's current directory as the system reports it, letter case unchanged.
+    std::string (*CurrentDirectory)(void* context);
+    // True exactly when `path`, used whole, names an existing file that is no directory.
+    bool (*RegularFileExists)(void* context, const std::string& path);
+    // The value of the first variable whose name matches without regard to a..z case.
+    std::string (*EnvironmentValue)(void* context, const std::string& name);
+    // Starts `path` with `arguments` and returns when it has ended, or at once when the
+    // start fails. Shows nothing.
+    void (*RunAndWait)(void* context, const std::string& path, const std::string& arguments);
+    // A modal message box with no owner window; returns when the user has closed it.
+    void (*ShowMessageBox)(void* context, const std::string& text, const std::string& caption,
+                           unsigned style);
+};

@@ -1,0 +1,24 @@
+#include "host/parameter_table.h"
+
+#include <utility>
+
+#include "host/short_text.h"
+#include "host/split_command_line.h"
+
+ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine) {
+    return ParameterTable{std::move(moduleFileName), SplitParameters(commandLine)};
+}
+
+int ParameterCountOf(const ParameterTable& table) {
+    return static_cast<int>(table.parameters.size());
+}
+
+std::string ParameterOf(const ParameterTable& table, int index) {
+    if (index == 0) {
+        return CutToShortText(table.moduleFileName);
+    }
+    if (index < 1 || index > ParameterCountOf(table)) {
+        return std::string();
+    }
+    return table.parameters[static_cast<std::size_t>(index - 1)];
+}

@@ -1,0 +1,40 @@
+#include "launcher/launch_sequence.h"
+
+#include "host/short_text.h"
+#include "launcher/argument_string.h"
+#include "launcher/choose_target.h"
+#include "launcher/launcher_texts.h"
+
+namespace {
+
+void ShowError(const HostOperations& host, const std::string& text) {
+    host.ShowMessageBox(host.context, text, std::string(kErrorCaption), kErrorStyle);
+}
+
+}  // namespace
+
+std::string WorkingDirectoryOf(const std::string& currentDirectory) {
+    if (!currentDirectory.empty() && currentDirectory.back() == '\\') {
+        return currentDirectory;
+    }
+    return currentDirectory + '\\';
+}
+
+void RunLaunchSequence(const HostOperations& host) {
+    const std::string workingDirectory = WorkingDirectoryOf(host.CurrentDirectory(host.context));
+
+    const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
+    if (!host.RegularFileExists(host.context, markerPath)) {
+        ShowError(host, CutToShortText(markerPath + std::string(kMarkerMissingSuffix)));
+        return;
+    }
+
+    const std::string target = ChooseTarget(host, workingDirectory);
+    if (target.empty()) {
+        ShowError(host, std::string(kNoTargetMessage));
+        return;
+    }
+
+    const std::string arguments = BuildArgumentString(host);
+    host.RunAndWait(host.context, workingDirectory + target, arguments);
+}

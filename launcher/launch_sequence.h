@@ -1,0 +1,18 @@
+#pragma once
+// The whole run of the launcher, once, top to bottom:
+//   1. the working directory: CurrentDirectory with "\" appended unless it ends in one;
+//   2. the marker file ImpTrusk.hrb must exist there, else the first message box;
+//   3. ChooseTarget picks the program, else the second message box;
+//   4. the target is started with BuildArgumentString and waited for.
+// Exactly one of those three outcomes ends each run. The path handed to RunAndWait is
+// the working directory and the chosen name whole: the file that was tested is the file
+// that is started. Returns to the caller, which ends the process with exit code 0.
+
+#include <string>
+
+#include "host/host_operations.h"
+
+// `currentDirectory` with a backslash appended when its last byte is not one.
+std::string WorkingDirectoryOf(const std::string& currentDirectory);
+
+void RunLaunchSequence(const HostOperations& host);

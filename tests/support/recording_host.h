@@ -1,0 +1,45 @@
+#pragma once
+// A host that answers from a small scripted machine and logs every call it receives,
+// so a test can check the calling order as well as what reached RunAndWait and the
+// message box.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/host_operations.h"
+#include "host/parameter_table.h"
+
+struct ScriptedMachine {
+    std::string currentDirectory;
+    std::set<std::string> regularFiles;  // whole paths that exist and are no directory
+    std::string environmentBlock = std::string(1, '\0');
+    std::string commandLine = "launcher";
+};
+
+struct MessageBoxShown {
+    std::string text;
+    std::string caption;
+    unsigned style;
+};
+
+struct TargetStart {
+    std::string path;
+    std::string arguments;
+};
+
+struct RecordingHost {
+    explicit RecordingHost(ScriptedMachine scripted);
+
+    // The record whose operations answer from `machine` and log into this host.
+    HostOperations Operations();
+
+    ScriptedMachine machine;
+    ParameterTable parameters;
+    std::vector<std::string> calls;  // "Name" or "Name argument", in calling order
+    std::vector<MessageBoxShown> boxes;
+    std::vector<TargetStart> starts;
+};
+
+// An environment block from its entries: each followed by a zero, then one more zero.
+std::string EnvironmentBlock(const std::vector<std::string>& entries);

@@ -1,0 +1,48 @@
+// The command line a started program receives: quoted path, two blanks, arguments.
+
+#include "host/build_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLineCase {
+    std::string name;
+    std::string path;
+    std::string arguments;
+    std::string expected;
+};
+
+TEST(BuildCommandLineTest, BuildsEveryRowOfTheTable) {
+    const std::string longPath = "C:\\" + std::string(296, 'd') + "\\KXServer64.exe";
+    const std::string longArguments(20000, 'a');
+    const std::vector<CommandLineCase> rows = {
+        {"plain", "C:\\Prog\\KXMain.exe", "-x", "\"C:\\Prog\\KXMain.exe\"  -x"},
+        {"empty arguments keep both blanks", "C:\\P\\a.exe", "", "\"C:\\P\\a.exe\"  "},
+        {"empty path", "", "x", "\"\"  x"},
+        {"a quote inside the path leaves it unchanged", "C:\\a\"b\\c.exe", "x", "C:\\a\"b\\c.exe  x"},
+        {"a quote at the start", "\"C:\\a.exe", "", "\"C:\\a.exe  "},
+        {"arguments pass unescaped", "p", "a \"b\\\" c\\\\  d", "\"p\"  a \"b\\\" c\\\\  d"},
+        {"long path quoted whole", longPath, "-x", "\"" + longPath + "\"  -x"},
+        {"long arguments whole", "p", longArguments, "\"p\"  " + longArguments},
+    };
+    for (const CommandLineCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(BuildCommandLine(row.path, row.arguments), row.expected);
+    }
+}
+
+TEST(BuildCommandLineTest, PathOfAnyLengthKeepsItsClosingQuote) {
+    for (std::size_t length : {253u, 254u, 255u, 256u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string path(length, 'p');
+        const std::string line = BuildCommandLine(path, "args");
+        EXPECT_EQ(line.size(), length + 2 + 2 + 4);
+        EXPECT_EQ(line.substr(0, length + 4), "\"" + path + "\"  ");
+    }
+}
+
+}  // namespace
