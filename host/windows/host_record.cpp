@@ -1,0 +1,40 @@
+// The record of host operations that call Windows.
+
+#include "host/windows/windows_host.h"
+
+namespace {
+
+int ParameterCount(void*) {
+    return WindowsParameterCount();
+}
+
+std::string Parameter(void*, int index) {
+    return WindowsParameter(index);
+}
+
+std::string CurrentDirectory(void*) {
+    return WindowsCurrentDirectory();
+}
+
+bool RegularFileExists(void*, const std::string& path) {
+    return WindowsRegularFileExists(path);
+}
+
+std::string EnvironmentValue(void*, const std::string& name) {
+    return WindowsEnvironmentValue(name);
+}
+
+void RunAndWait(void*, const std::string& path, const std::string& arguments) {
+    WindowsRunAndWait(path, arguments);
+}
+
+void ShowMessageBox(void*, const std::string& text, const std::string& caption, unsigned style) {
+    ShowWindowsMessageBox(text.c_str(), caption.c_str(), style);
+}
+
+}  // namespace
+
+HostOperations WindowsHostOperations() {
+    return HostOperations{nullptr,          ParameterCount,    Parameter,  CurrentDirectory,
+                          RegularFileExists, EnvironmentValue, RunAndWait, ShowMessageBox};
+}

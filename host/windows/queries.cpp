@@ -1,0 +1,67 @@
+// CurrentDirectory, RegularFileExists and EnvironmentValue: each asks Windows afresh,
+// applies its byte rule, and keeps nothing.
+
+#include "host/find_environment_value.h"
+#include "host/short_text.h"
+#include "host/windows/windows_api.h"
+#include "host/windows/windows_host.h"
+
+namespace {
+
+// Stands for the current directory when Windows cannot tell it: every path built on
+// it stays in the process's current directory, never the root of the drive.
+constexpr const char* kCurrentDirectoryFallback = ".";
+
+// Frees the environment block on every path out of EnvironmentValue.
+class EnvironmentBlockOwner {
+public:
+    EnvironmentBlockOwner() : block_(GetEnvironmentStringsA()) {}
+    ~EnvironmentBlockOwner() {
+        if (block_ != nullptr) {
+            FreeEnvironmentStringsA(block_);
+        }
+    }
+    EnvironmentBlockOwner(const EnvironmentBlockOwner&) = delete;
+    EnvironmentBlockOwner& operator=(const EnvironmentBlockOwner&) = delete;
+
+    const char* get() const { return block_; }
+
+private:
+    LPCH block_;
+};
+
+}  // namespace
+
+// Returns the whole directory: where the buffer is too small, asks again with the size
+// Windows reports, so no path is ever built on a cut directory.
+std::string WindowsCurrentDirectory() {
+    std::string buffer(MAX_PATH, '\0');
+    // The directory can change between two calls; a few rounds settle any real case.
+    for (int round = 0; round < 4; ++round) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD length = GetCurrentDirectoryA(size, buffer.data());
+        if (length == 0) {
+            break;
+        }
+        if (length < size) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(length, '\0');  // `length` counts the terminating zero here
+    }
+    return kCurrentDirectoryFallback;
+}
+
+bool WindowsRegularFileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string WindowsEnvironmentValue(const std::string& name) {
+    const EnvironmentBlockOwner block;
+    if (block.get() == nullptr) {
+        return std::string();
+    }
+    const std::string_view bytes(block.get(), EnvironmentBlockLength(block.get()));
+    return FindEnvironmentValue(bytes, CutToShortText(name));
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a command with the project's Wine prefix ready, a persistent Wine server and a
+# wide virtual screen (message boxes with long texts stay wholly visible). Ends that
+# prefix's Wine server afterwards.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$here/build/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+"$here/scripts/wine-prefix.sh"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+xvfb-run -a -s "-screen 0 4000x1000x24" "$@"
