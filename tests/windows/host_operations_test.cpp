@@ -1,0 +1,213 @@
+// The host operations against the real Windows API (run under Wine).
+//
+// InitParameters reads the process's own command line, so its cases start this test
+// program again as a child with a crafted command line: with LAUNCHER_TEST_TABLE set,
+// the child builds its parameter table, writes it to that file and ends.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/windows/windows_api.h"
+#include "host/windows/windows_host.h"
+#include "tests/windows/windows_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// ---- RegularFileExists ----------------------------------------------------------------
+
+TEST(RegularFileExistsTest, AnswersForFilesDirectoriesAndFailures) {
+    const ScratchDirectory scratch("regular");
+    const std::string file = scratch.path + "\\plain.txt";
+    const std::string attributed = scratch.path + "\\attributed.exe";
+    WriteTextFile(file, "x");
+    WriteTextFile(attributed, "x");
+    ASSERT_TRUE(SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_HIDDEN |
+                                                           FILE_ATTRIBUTE_READONLY |
+                                                           FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(CreateDirectoryA((scratch.path + "\\ImpTrusk.hrb").c_str(), nullptr));
+
+    struct ExistsCase {
+        std::string name;
+        std::string path;
+        bool expected;
+    };
+    const std::vector<ExistsCase> rows = {
+        {"plain file", file, true},
+        {"hidden, read-only and system file", attributed, true},
+        {"directory", scratch.path + "\\ImpTrusk.hrb", false},
+        {"the scratch directory itself", scratch.path, false},
+        {"missing file", scratch.path + "\\missing.exe", false},
+        {"through a missing directory", scratch.path + "\\nothere\\plain.txt", false},
+        {"empty path", "", false},
+    };
+    for (const ExistsCase& row : rows) {
+        SCOPED_TRACE(row.name + ": " + row.path);
+        EXPECT_EQ(WindowsRegularFileExists(row.path), row.expected);
+    }
+    SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// ---- CurrentDirectory -----------------------------------------------------------------
+
+TEST(CurrentDirectoryTest, ReportsTheDirectoryAsEnteredWithItsCase) {
+    const ScratchDirectory scratch("MiXeD Case Dir");
+    const CurrentDirectoryScope inside(scratch.path);
+    EXPECT_EQ(WindowsCurrentDirectory(), scratch.path);
+}
+
+TEST(CurrentDirectoryTest, ReturnsLongDirectoriesWhole) {
+    const ScratchDirectory scratch("long");
+    // Directories up to the platform's limit for a current directory (MAX_PATH - 2).
+    for (std::size_t length : {200u, 255u, 256u, 258u}) {
+        SCOPED_TRACE(length);
+        const std::string directory = MakeDirectoryOfLength(scratch.path, length);
+        ASSERT_EQ(directory.size(), length);
+        const CurrentDirectoryScope inside(directory);
+        EXPECT_EQ(WindowsCurrentDirectory(), directory);
+    }
+}
+
+TEST(CurrentDirectoryTest, RootKeepsItsBackslash) {
+    const CurrentDirectoryScope inside("C:\\");
+    EXPECT_EQ(WindowsCurrentDirectory(), "C:\\");
+}
+
+// ---- EnvironmentValue -----------------------------------------------------------------
+
+TEST(EnvironmentValueTest, ReadsTheProcessEnvironment) {
+    ASSERT_TRUE(SetEnvironmentVariableA("LauncherTestDomain", "Lab qrVan"));
+    ASSERT_TRUE(SetEnvironmentVariableA("LAUNCHER_TEST_EMPTY", ""));
+    ASSERT_TRUE(SetEnvironmentVariableA("LAUNCHER_TEST_LONG", std::string(300, 'v').c_str()));
+    SetEnvironmentVariableA("LAUNCHER_TEST_ABSENT", nullptr);
+
+    struct ValueCase {
+        std::string name;
+        std::string expected;
+    };
+    const std::vector<ValueCase> rows = {
+        {"LauncherTestDomain", "Lab qrVan"},
+        {"LAUNCHERTESTDOMAIN", "Lab qrVan"},
+        {"launchertestdomain", "Lab qrVan"},
+        {"LAUNCHER_TEST_EMPTY", ""},
+        {"LAUNCHER_TEST_ABSENT", ""},
+        {"LAUNCHER_TEST_LONG", std::string(255, 'v')},
+    };
+    for (const ValueCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WindowsEnvironmentValue(row.name), row.expected);
+    }
+}
+
+TEST(EnvironmentValueTest, FirstEntryWinsInACraftedBlock) {
+    // Two entries that differ only in case cannot be made with SetEnvironmentVariableA,
+    // so a child gets them in the block it is started with.
+    const ChildTable child = RunChild("child", {"userdomain=First", "USERDOMAIN=Second"});
+    EXPECT_EQ(child.userDomain, "First");
+}
+
+// ---- InitParameters, ParameterCount, Parameter ----------------------------------------
+
+TEST(InitParametersTest, SplitsTheRealCommandLine) {
+    struct ParametersCase {
+        std::string commandLine;
+        std::vector<std::string> parameters;
+    };
+    const std::vector<ParametersCase> rows = {
+        {"x", {}},
+        {"x a b", {"a", "b"}},
+        {"   x   a   ", {"a"}},
+        {R"("C:\Program Files\App\x.exe" a b)", {"a", "b"}},
+        {R"("C:\a b\x.exe a b)", {}},
+        {R"(x "a b" c)", {"a b", "c"}},
+        {R"(x a "" b)", {"a", "", "b"}},
+        {R"(x ")", {""}},
+        {R"(x ab"cd ef"gh)", {"abcd efgh"}},
+        {R"(x "a "" b")", {"a  b"}},
+        {R"(x """ b c)", {" b c"}},
+        {R"(x "C:\dir\" next)", {"C:\\dir\\", "next"}},
+        {"x\ta\x01" "b", {"a", "b"}},
+        {"x a\r\nb", {"a", "b"}},
+        {"x \"a\tb\"", {"a\tb"}},
+        {"x a\xA0" "b", {"a\xA0" "b"}},
+        {"x 1 2 3 4 5 6 7 8", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"x " + std::string(1000, 'p'), {std::string(1000, 'p')}},
+        {"", {}},
+        {" \t ", {}},
+    };
+    for (const ParametersCase& row : rows) {
+        SCOPED_TRACE("command line: " + row.commandLine.substr(0, 60));
+        const ChildTable child = RunChild(row.commandLine, {});
+        ASSERT_TRUE(child.ran);
+        EXPECT_EQ(child.count, static_cast<int>(row.parameters.size()));
+        EXPECT_THAT(child.parameters, ElementsAreArray(row.parameters));
+        // Entry 0 is the module file name, never the typed program name.
+        EXPECT_EQ(child.moduleName, ThisModuleFileName());
+    }
+}
+
+// ---- RunAndWait -----------------------------------------------------------------------
+
+TEST(RunAndWaitTest, StartsTheProgramInTheCurrentDirectoryAndWaits) {
+    const ScratchDirectory scratch("run wait");
+    const std::string target = scratch.path + "\\KXMain.exe";
+    ASSERT_TRUE(CopyFileA(ProbeTargetPath().c_str(), target.c_str(), FALSE));
+    const CurrentDirectoryScope inside(scratch.path);
+    const ProbeSettings probe(scratch.path + "\\record.txt", "mark 1", 1000, 3);
+
+    const auto started = std::chrono::steady_clock::now();
+    WindowsRunAndWait(target, "-a \"b c\" d\\\" ");
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+
+    const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
+    ASSERT_TRUE(record.found);
+    EXPECT_EQ(record.commandLine, "\"" + target + "\"  -a \"b c\" d\\\" ");
+    EXPECT_EQ(record.currentDirectory, scratch.path);
+    EXPECT_EQ(record.mark, "mark 1");
+    // It returned only after the target's one-second sleep, exit code 3 and all.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+}
+
+TEST(RunAndWaitTest, FailedStartsReturnAndStartNothing) {
+    const ScratchDirectory scratch("failed start");
+    const std::string noProgram = scratch.path + "\\KXMain.exe";
+    WriteTextFile(noProgram, "this is no program");
+    const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
+    for (const std::string& path : {scratch.path + "\\missing.exe", noProgram, std::string()}) {
+        SCOPED_TRACE(path);
+        WindowsRunAndWait(path, "x");
+        EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
+    }
+}
+
+TEST(RunAndWaitTest, ArgumentsBeyondTheWindowsLimitFailSilently) {
+    const ScratchDirectory scratch("too long");
+    const std::string target = scratch.path + "\\KXMain.exe";
+    ASSERT_TRUE(CopyFileA(ProbeTargetPath().c_str(), target.c_str(), FALSE));
+    const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
+    WindowsRunAndWait(target, std::string(40000, 'a'));
+    EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
+    WindowsRunAndWait(target, std::string(30000, 'a'));
+    const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
+    ASSERT_TRUE(record.found);
+    EXPECT_EQ(record.commandLine, "\"" + target + "\"  " + std::string(30000, 'a'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (IsParameterTableChild()) {
+        return WriteParameterTableOfThisProcess();
+    }
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

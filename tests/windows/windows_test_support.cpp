@@ -1,0 +1,218 @@
+#include "tests/windows/windows_test_support.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/find_environment_value.h"
+#include "host/windows/owned_handle.h"
+#include "host/windows/windows_api.h"
+#include "host/windows/windows_host.h"
+
+namespace {
+
+constexpr const char* kTableVariable = "LAUNCHER_TEST_TABLE";
+
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xF];
+    }
+    return hex;
+}
+
+std::string Unhex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+// The lines "key=hex" of a record file, in order.
+std::vector<std::pair<std::string, std::string>> ReadRecordLines(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            lines.emplace_back(line.substr(0, equals), Unhex(line.substr(equals + 1)));
+        }
+    }
+    return lines;
+}
+
+std::string Variable(const char* name) {
+    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    std::string value(size, '\0');
+    const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+std::string CurrentEnvironmentBlock() {
+    LPCH block = GetEnvironmentStringsA();
+    const std::string copy(block, EnvironmentBlockLength(block));
+    FreeEnvironmentStringsA(block);
+    return copy;
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory(const std::string& name) {
+    static int counter = 0;
+    char temp[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, temp);
+    std::string base(temp, length);
+    if (!base.empty() && base.back() == '\\') {
+        base.pop_back();
+    }
+    path = base + "\\lt" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    CreateDirectoryA(path.c_str(), nullptr);
+    path += "\\" + name;
+    CreateDirectoryA(path.c_str(), nullptr);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    RemoveTree(path.substr(0, path.rfind('\\')));
+}
+
+CurrentDirectoryScope::CurrentDirectoryScope(const std::string& directory)
+    : previous(WindowsCurrentDirectory()) {
+    SetCurrentDirectoryA(directory.c_str());
+}
+
+CurrentDirectoryScope::~CurrentDirectoryScope() {
+    SetCurrentDirectoryA(previous.c_str());
+}
+
+void WriteTextFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string MakeDirectoryOfLength(const std::string& base, std::size_t length) {
+    std::string path = base;
+    while (path.size() < length) {
+        // Components of at most 100 bytes; never leave room for less than one byte.
+        std::size_t component = length - path.size() - 1;
+        if (component > 100) {
+            component = length - path.size() - 1 > 101 ? 100 : component - 2;
+        }
+        path += "\\" + std::string(component, 'd');
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    return path;
+}
+
+std::string ThisModuleFileName() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return std::string(buffer, length);
+}
+
+std::string ProbeTargetPath() {
+    const std::string self = ThisModuleFileName();
+    return self.substr(0, self.rfind('\\')) + "\\probe_target.exe";
+}
+
+ProbeSettings::ProbeSettings(const std::string& recordPath, const std::string& mark,
+                             int sleepMilliseconds, int exitCode) {
+    DeleteFileA(recordPath.c_str());
+    SetEnvironmentVariableA("PROBE_RECORD", recordPath.c_str());
+    SetEnvironmentVariableA("PROBE_MARK", mark.c_str());
+    SetEnvironmentVariableA("PROBE_SLEEP_MS", std::to_string(sleepMilliseconds).c_str());
+    SetEnvironmentVariableA("PROBE_EXIT_CODE", std::to_string(exitCode).c_str());
+}
+
+ProbeSettings::~ProbeSettings() {
+    for (const char* name : {"PROBE_RECORD", "PROBE_MARK", "PROBE_SLEEP_MS", "PROBE_EXIT_CODE"}) {
+        SetEnvironmentVariableA(name, nullptr);
+    }
+}
+
+ProbeRecord ReadProbeRecord(const std::string& path) {
+    ProbeRecord record;
+    for (const auto& [key, value] : ReadRecordLines(path)) {
+        record.found = true;
+        if (key == "command_line") record.commandLine = value;
+        if (key == "current_directory") record.currentDirectory = value;
+        if (key == "mark") record.mark = value;
+    }
+    return record;
+}
+
+ChildTable RunChild(const std::string& commandLine, const std::vector<std::string>& leadingEntries) {
+    const ScratchDirectory scratch("child");
+    const std::string tablePath = scratch.path + "\\table.txt";
+    std::string environment;
+    for (const std::string& entry : leadingEntries) {
+        environment.append(entry).append(1, '\0');
+    }
+    environment.append(kTableVariable).append("=").append(tablePath).append(1, '\0');
+    environment.append(CurrentEnvironmentBlock());
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    const std::string self = ThisModuleFileName();
+    ChildTable table;
+    if (!CreateProcessA(self.c_str(), line.data(), nullptr, nullptr, FALSE, 0, environment.data(),
+                        nullptr, &startup, &process)) {
+        return table;
+    }
+    const OwnedHandle thread(process.hThread);
+    const OwnedHandle child(process.hProcess);
+    WaitForSingleObject(child.get(), 30000);
+    for (const auto& [key, value] : ReadRecordLines(tablePath)) {
+        table.ran = true;
+        if (key == "count") table.count = std::stoi(value);
+        if (key == "module") table.moduleName = value;
+        if (key == "parameter") table.parameters.push_back(value);
+        if (key == "userdomain") table.userDomain = value;
+    }
+    return table;
+}
+
+bool IsParameterTableChild() {
+    return !Variable(kTableVariable).empty();
+}
+
+int WriteParameterTableOfThisProcess() {
+    InitParameters();
+    const int count = WindowsParameterCount();
+    std::ostringstream out;
+    out << "count=" << Hex(std::to_string(count)) << "\n";
+    out << "module=" << Hex(WindowsParameter(0)) << "\n";
+    for (int i = 1; i <= count; ++i) {
+        out << "parameter=" << Hex(WindowsParameter(i)) << "\n";
+    }
+    out << "userdomain=" << Hex(WindowsEnvironmentValue("USERDOMAIN")) << "\n";
+    WriteTextFile(Variable(kTableVariable), out.str());
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Fixtures for the tests that run against the real Windows API: scratch directories,
+// the probe target and its record, and a child run of this test program that reports
+// the parameter table it built from a crafted command line.
+
+#include <string>
+#include <vector>
+
+// A fresh directory under the temporary directory, removed with all it holds.
+struct ScratchDirectory {
+    explicit ScratchDirectory(const std::string& name);
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    std::string path;  // no trailing backslash
+};
+
+// Enters `directory` for the scope's life and goes back afterwards.
+struct CurrentDirectoryScope {
+    explicit CurrentDirectoryScope(const std::string& directory);
+    ~CurrentDirectoryScope();
+    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+
+    std::string previous;
+};
+
+void WriteTextFile(const std::string& path, const std::string& content);
+
+// Makes nested directories below `base` so that the deepest one's path has exactly
+// `length` bytes, and returns that path.
+std::string MakeDirectoryOfLength(const std::string& base, std::size_t length);
+
+std::string ThisModuleFileName();
+std::string ProbeTargetPath();  // probe_target.exe beside this test program
+
+// Sets the probe's instructions in this process's environment, which a started probe
+// inherits, and removes any old record; restores the environment afterwards.
+struct ProbeSettings {
+    ProbeSettings(const std::string& recordPath, const std::string& mark, int sleepMilliseconds,
+                  int exitCode);
+    ~ProbeSettings();
+    ProbeSettings(const ProbeSettings&) = delete;
+    ProbeSettings& operator=(const ProbeSettings&) = delete;
+};
+
+struct ProbeRecord {
+    bool found = false;
+    std::string commandLine;
+    std::string currentDirectory;
+    std::string mark;
+};
+
+ProbeRecord ReadProbeRecord(const std::string& path);
+
+// What a child run of this program built from its command line.
+struct ChildTable {
+    bool ran = false;
+    int count = 0;
+    std::string moduleName;               // Parameter(0)
+    std::vector<std::string> parameters;  // Parameter(1..count)
+    std::string userDomain;               // EnvironmentValue("USERDOMAIN")
+};
+
+// Starts this program with exactly `commandLine` and `leadingEntries` at the front of
+// its environment block, and reads back what it reported.
+ChildTable RunChild(const std::string& commandLine, const std::vector<std::string>& leadingEntries);
+
+bool IsParameterTableChild();
+int WriteParameterTableOfThisProcess();
