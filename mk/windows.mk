@@ -13,4 +13,8 @@ windows: win32 win64
 test-windows: windows
 	scripts/with-wine-display.sh sh -c 'ctest --preset win32 && ctest --preset win64'
 
+# Runs the launcher under Wine on a demo product folder and shows what the target received.
+demo: windows
+	demo/run-demo.sh
+
 TEST_STEPS += test-windows
