@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the shipped programs and the release archive twice from scratch, in two
+# different folders, and fails unless both rounds give the same bytes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+root="$here/build/reproducible"
+rm -rf "$root"
+
+build_round() {
+    local round=$1
+    for arch in win32 win64; do
+        cmake --preset "$arch" -B "$root/$round/$arch" -DLAUNCHER_BUILD_TESTS=OFF >/dev/null
+        cmake --build "$root/$round/$arch" --target launcher -j "${JOBS:-$(nproc)}" >/dev/null
+    done
+    "$here/scripts/make-dist.sh" "$root/$round/win32" "$root/$round/win64" "$root/$round/dist" >/dev/null
+}
+
+build_round first &
+first=$!
+build_round second-round-in-another-folder
+wait "$first"
+
+status=0
+for file in win32/launcher.exe win64/launcher.exe; do
+    if ! cmp "$root/first/$file" "$root/second-round-in-another-folder/$file"; then
+        echo "not reproducible: $file differs between two clean builds" >&2
+        status=1
+    fi
+done
+archive=$(cd "$root/first/dist" && ls launcher-*.zip)
+if ! cmp "$root/first/dist/$archive" "$root/second-round-in-another-folder/dist/$archive"; then
+    echo "not reproducible: $archive differs between two clean builds" >&2
+    status=1
+fi
+[[ $status -ne 0 ]] || echo "reproducible: launcher.exe, launcher64.exe and $archive are byte-identical in two clean builds"
+exit $status
