@@ -38,13 +38,19 @@ bool RegularFileExists(void* context, const std::string& path) {
 std::string EnvironmentValue(void* context, const std::string& name) {
     RecordingHost& host = HostOf(context);
     host.calls.push_back("EnvironmentValue " + name);
+    // As the Windows layer does when no block comes: the variable counts as absent.
+    if (host.machine.environmentBlockMissing) {
+        return std::string();
+    }
     return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name));
 }
 
 void RunAndWait(void* context, const std::string& path, const std::string& arguments) {
     RecordingHost& host = HostOf(context);
     host.calls.push_back("RunAndWait " + path);
-    host.starts.push_back(TargetStart{path, arguments});
+    if (!host.machine.startFails) {
+        host.starts.push_back(TargetStart{path, arguments});
+    }
 }
 
 void ShowMessageBox(void* context, const std::string& text, const std::string& caption,
@@ -58,7 +64,7 @@ void ShowMessageBox(void* context, const std::string& text, const std::string& c
 
 RecordingHost::RecordingHost(ScriptedMachine scripted)
     : machine(std::move(scripted)),
-      parameters(MakeParameterTable("C:\\Tools\\launcher.exe", machine.commandLine)) {}
+      parameters(MakeParameterTable(machine.moduleFileName, machine.commandLine)) {}
 
 HostOperations RecordingHost::Operations() {
     return HostOperations{this,

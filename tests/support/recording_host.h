@@ -15,6 +15,9 @@ struct ScriptedMachine {
     std::set<std::string> regularFiles;  // whole paths that exist and are no directory
     std::string environmentBlock = std::string(1, '\0');
     std::string commandLine = "launcher";
+    bool environmentBlockMissing = false;  // the platform hands over no block at all
+    std::string moduleFileName = "C:\\Tools\\launcher.exe";  // empty: the query failed
+    bool startFails = false;  // RunAndWait returns at once and starts nothing
 };
 
 struct MessageBoxShown {
@@ -38,7 +41,7 @@ struct RecordingHost {
     ParameterTable parameters;
     std::vector<std::string> calls;  // "Name" or "Name argument", in calling order
     std::vector<MessageBoxShown> boxes;
-    std::vector<TargetStart> starts;
+    std::vector<TargetStart> starts;  // targets that did start; a failed start adds none
 };
 
 // An environment block from its entries: each followed by a zero, then one more zero.
