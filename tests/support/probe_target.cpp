@@ -16,6 +16,7 @@
 #include <string>
 
 #include "host/windows/windows_api.h"
+#include "tests/support/hex_text.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ std::string CurrentDirectory() {
     const DWORD length = GetCurrentDirectoryA(size, directory.data());
     directory.resize(length < size ? length : 0);
     return directory;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
 }
 
 }  // namespace

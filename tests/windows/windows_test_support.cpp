@@ -8,28 +8,11 @@
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "tests/support/hex_text.h"
 
 namespace {
 
 constexpr const char* kTableVariable = "LAUNCHER_TEST_TABLE";
-
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
-}
-
-std::string Unhex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
-}
 
 // The lines "key=hex" of a record file, in order.
 std::vector<std::pair<std::string, std::string>> ReadRecordLines(const std::string& path) {
