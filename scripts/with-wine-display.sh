@@ -11,5 +11,7 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Start the prefix's background services now, detached from any test's output: a
 # service started by a test would inherit that test's pipes and keep ctest waiting.
-wine cmd /c exit </dev/null >/dev/null 2>&1
-xvfb-run -a -s "-screen 0 4000x1000x24" "$@"
+# Inside the display: Wine's desktop starts with them and keeps the display it saw, so
+# without one there no later program could show a window.
+xvfb-run -a -s "-screen 0 4000x1000x24" \
+    sh -c 'wine cmd /c exit </dev/null >/dev/null 2>&1; exec "$@"' sh "$@"
