@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
 #include "host/host_operations.h"
 #include "launcher/argument_string.h"
 #include "launcher/replace_all.h"
@@ -30,9 +31,9 @@ constexpr int kPlaceholders = 6;
 std::vector<std::string> ValuesOf(std::string_view input) {
     std::vector<std::string> values;
     while (!input.empty()) {
-        const std::size_t zero = input.find('\0');
-        values.emplace_back(input.substr(0, zero));
-        input = zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+        const TwoTexts parts = SplitAtFirstZero(input);
+        values.emplace_back(parts.first);
+        input = parts.second;
     }
     return values;
 }
@@ -128,7 +129,7 @@ void CheckReplaceAll(const std::vector<std::string>& values) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ParameterHost host;
-    host.values = ValuesOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    host.values = ValuesOf(InputBytes(data, size));
     CheckReplaceAll(host.values);
 
     const HostOperations operations{&host,   Count,         Value,   NoDirectory,

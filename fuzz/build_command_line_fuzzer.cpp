@@ -14,15 +14,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
 #include "host/build_command_line.h"
 #include "host/split_command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t zero = input.find('\0');
-    const std::string_view path = input.substr(0, zero);
-    const std::string_view arguments =
-        zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+    const auto [path, arguments] = SplitAtFirstZero(InputBytes(data, size));
 
     const std::string line = BuildCommandLine(path, arguments);
     const bool holdsQuote = path.find('"') != std::string_view::npos;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
 #include "host/find_environment_value.h"
 
 namespace {
@@ -64,11 +65,7 @@ std::string ReferenceLookup(std::string_view block, std::string_view wanted) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t zero = input.find('\0');
-    const std::string_view wanted = input.substr(0, zero);
-    const std::string_view block =
-        zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+    const auto [wanted, block] = SplitAtFirstZero(InputBytes(data, size));
 
     const std::string found = FindEnvironmentValue(block, wanted);
     FuzzCheck(found.size() <= kShort, "the value holds at most 255 bytes");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
 #include "host/split_command_line.h"
 
 namespace {
@@ -76,7 +77,7 @@ std::string QuotedAndJoined(const std::vector<std::string>& tokens) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const std::string_view line = InputBytes(data, size);
     const std::vector<std::string> tokens = SplitCommandLine(line);
     const std::vector<ReferenceToken> reference = ReferenceSplit(data, size);
 
