@@ -1,7 +1,8 @@
 // ReplaceAll and BuildArgumentString on arbitrary values. Input: parameter values, each
 // ended by a zero byte (bytes after the last zero form one more value); the parameter
-// count is the number of values. The first three values also serve as text, pattern and
-// value for ReplaceAll.
+// count is the number of values. ReplaceAll also runs over the whole input as its text,
+// with the first value as the pattern (so it occurs at least once) and the last value
+// as what replaces it.
 //
 // Properties: ReplaceAll equals a plain left-to-right scan and leaves the text as it was
 // when the value is the pattern itself; BuildArgumentString asks ParameterCount once and
@@ -113,13 +114,13 @@ std::string ReferenceArguments(const std::vector<std::string>& values) {
     return std::string(kPrefix) + working;
 }
 
-void CheckReplaceAll(const std::vector<std::string>& values) {
-    if (values.size() < 3 || values[1].empty()) {
+void CheckReplaceAll(std::string_view text, const std::vector<std::string>& values) {
+    if (values.empty() || values.front().empty()) {
         return;
     }
-    const std::string& text = values[0];
-    const std::string& pattern = values[1];
-    FuzzCheck(ReplaceAll(text, pattern, values[2]) == ReferenceReplaceAll(text, pattern, values[2]),
+    const std::string& pattern = values.front();
+    const std::string& value = values.back();
+    FuzzCheck(ReplaceAll(text, pattern, value) == ReferenceReplaceAll(text, pattern, value),
               "ReplaceAll equals the left-to-right scan");
     FuzzCheck(ReplaceAll(text, pattern, pattern) == text,
               "replacing the pattern by itself leaves the text unchanged");
@@ -129,8 +130,9 @@ void CheckReplaceAll(const std::vector<std::string>& values) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ParameterHost host;
-    host.values = ValuesOf(InputBytes(data, size));
-    CheckReplaceAll(host.values);
+    const std::string_view input = InputBytes(data, size);
+    host.values = ValuesOf(input);
+    CheckReplaceAll(input, host.values);
 
     const HostOperations operations{&host,   Count,         Value,   NoDirectory,
                                     NoFile, NoEnvironment, NoStart, NoBox};
