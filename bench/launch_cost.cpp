@@ -290,14 +290,14 @@ void PrintTable(const Options& options, const std::vector<Way>& ways) {
                 wide ? "64-bit" : "32-bit", options.rounds, options.warmup, options.memoryRounds);
     std::printf("  target %s, started as %s in %s\n", options.target.c_str(),
                 std::string(kTargetName).c_str(), options.folder.c_str());
-    std::printf("  %-26s %9s %17s %17s %17s\n", "", "median", "p25 .. p75", "min .. max",
+    std::printf("  %-31s %9s %17s %17s %17s\n", "", "median", "p25 .. p75", "min .. max",
                 "peak working set");
     const SampleSummary floor = Summarize(ways.front().milliseconds);
     const SampleSummary floorMemory = Summarize(ways.front().peakWorkingSet);
     for (const Way& way : ways) {
         const SampleSummary time = Summarize(way.milliseconds);
         const SampleSummary memory = Summarize(way.peakWorkingSet);
-        std::printf("  %-4s %-21s %6.1f ms %7.1f .. %6.1f %7.1f .. %6.1f %11.2f MiB\n",
+        std::printf("  %-4s %-26s %6.1f ms %7.1f .. %6.1f %7.1f .. %6.1f %11.2f MiB\n",
                     way.label.c_str(), way.what.c_str(), time.median, time.lowerQuartile,
                     time.upperQuartile, time.minimum, time.maximum,
                     memory.median / (1024.0 * 1024.0));
@@ -314,9 +314,12 @@ void PrintTable(const Options& options, const std::vector<Way>& ways) {
         }
         std::printf("\n");
     }
-    for (const std::string& launcher : options.launchers) {
-        const double size = FileSize(launcher);
-        std::printf("  %s: %.0f bytes (%.1f KiB)\n", launcher.c_str(), size, size / 1024.0);
+    for (const Way& way : ways) {
+        if (way.label[1] == 'b') {
+            const double size = FileSize(way.application);
+            std::printf("  %-4s %s: %.0f bytes (%.1f KiB)\n", way.label.c_str(),
+                        way.application.c_str(), size, size / 1024.0);
+        }
     }
 }
 

@@ -20,16 +20,24 @@ void ReportExhaustedMemory() {
     ReportFatalFailure(__builtin_return_address(0));
 }
 
+// Built without exceptions, as in the shipped program, no C++ exception can escape:
+// there the runtime's default terminate handler is the report itself
+// (runtime_failure_hooks.cpp), and std::set_terminate would link the exception
+// machinery back in.
+#if defined(__cpp_exceptions)
 void ReportEscapedException() {
     ReportFatalFailure(__builtin_return_address(0));
 }
+#endif
 
 }  // namespace
 
 void InstallFatalFailureReport() {
     SetUnhandledExceptionFilter(ReportUnhandledException);
     std::set_new_handler(ReportExhaustedMemory);
+#if defined(__cpp_exceptions)
     std::set_terminate(ReportEscapedException);
+#endif
 }
 
 void ReportFatalFailure(const void* address) {
