@@ -1,0 +1,145 @@
+// The launcher's own command line through the whole program: the exact bytes Windows
+// hands it (unbalanced quotes and control bytes included) are split by its own rules,
+// and parameters 1 to 6 land in the template that the started target receives.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/launcher_case.h"
+
+namespace {
+
+// Runs each command line in a directory of its own that holds the marker and
+// KXMain.exe, and returns the directories with the outcomes, in order.
+struct CommandLineRuns {
+    std::vector<std::unique_ptr<CaseDirectory>> places;
+    std::vector<RunOutcome> outcomes;
+};
+
+CommandLineRuns RunCommandLines(const std::vector<std::string>& commandLines) {
+    CommandLineRuns result;
+    std::vector<LauncherRun> runs;
+    for (const std::string& commandLine : commandLines) {
+        result.places.push_back(std::make_unique<CaseDirectory>("cl"));
+        Fill(result.places.back()->path, {Marker(), Probe("KXMain.exe")});
+        runs.push_back({result.places.back()->path, result.places.back()->recordPath, commandLine,
+                        {}, ""});
+    }
+    result.outcomes = RunLaunchers(runs);
+    return result;
+}
+
+struct SplitCase {
+    std::string commandLine;
+    std::vector<std::string> parameters;  // what the splitting yields after the program name
+};
+
+// The template filled with values that hold no "%": each of the six placeholders gives
+// way to its parameter, or to nothing, after its blank.
+std::string FilledWith(const std::vector<std::string>& parameters) {
+    std::string arguments = kArgumentHead;
+    for (std::size_t i = 0; i < 6; ++i) {
+        arguments += " " + (i < parameters.size() ? parameters[i] : std::string());
+    }
+    return arguments;
+}
+
+std::vector<SplitCase> SplitCases() {
+    return {
+        {"prog", {}},
+        {"prog a b", {"a", "b"}},
+        {"   prog   a   ", {"a"}},
+        {R"("C:\Program Files\App\prog.exe" a b)", {"a", "b"}},
+        {R"("C:\a b\prog.exe a b)", {}},
+        {R"("" a)", {"a"}},
+        {R"(prog "a b" c)", {"a b", "c"}},
+        {R"(prog a "" b)", {"a", "", "b"}},
+        {R"(prog "" "" "")", {"", "", ""}},
+        {R"(prog ")", {""}},
+        {R"(prog ab"cd ef"gh)", {"abcd efgh"}},
+        {R"(prog "a""b")", {"ab"}},
+        {R"(prog a"" b)", {"a", "b"}},
+        {R"(prog "a "" b")", {"a  b"}},
+        {R"(prog x"y z"" w)", {"xy z w"}},
+        {R"(prog """ b c)", {" b c"}},
+        {R"(prog """a b""")", {"a b"}},
+        {R"(prog "open end)", {"open end"}},
+        {R"(prog "C:\dir\" next)", {"C:\\dir\\", "next"}},
+        {R"(prog a\"b c)", {"a\\b c"}},
+        {"prog\ta\x01" "b", {"a", "b"}},
+        {"prog a\r\nb", {"a", "b"}},
+        {"prog \"a\tb\"", {"a\tb"}},
+        {"prog a\xA0" "b", {"a\xA0" "b"}},
+        {"prog 1 2 3 4 5 6 7 8", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+    };
+}
+
+TEST(CommandLineTest, SplittingTableReachesTheTarget) {
+    const std::vector<SplitCase> rows = SplitCases();
+    std::vector<std::string> lines;
+    for (const SplitCase& row : rows) {
+        lines.push_back(row.commandLine);
+    }
+    const CommandLineRuns runs = RunCommandLines(lines);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("launcher command line " + Escaped(rows[i].commandLine));
+        EXPECT_EQ(runs.outcomes[i], StartedOutcome(runs.places[i]->path, "KXMain.exe",
+                                                   FilledWith(rows[i].parameters)));
+    }
+}
+
+struct ArgumentCase {
+    std::string name;
+    std::string commandLine;
+    std::string arguments;  // the argument string behind the target's quoted path
+    std::size_t length;     // its documented length
+};
+
+std::vector<ArgumentCase> ArgumentCases() {
+    const std::string x173(173, 'x');
+    const std::string x174(174, 'x');
+    const std::string x200(200, 'x');
+    return {
+        {"no parameters", "launcher", kArgumentHead + "      ", 82},
+        {"quotes are dropped and not put back", R"(launcher "D:\In Box\list.txt" -q)",
+         kArgumentHead + R"( D:\In Box\list.txt -q    )", 102},
+        {"a later placeholder inside a value is removed", "launcher 50%3",
+         kArgumentHead + " 50     ", 84},
+        {"a later placeholder inside a value is filled", "launcher a%2b X",
+         kArgumentHead + " aXb X    ", 86},
+        {"a value's own placeholder is not searched again", "launcher x%1y",
+         kArgumentHead + " x%1y     ", 86},
+        {"an earlier placeholder inside a value stays", "launcher A %1",
+         kArgumentHead + " A %1    ", 85},
+        {"a value that is a later placeholder", "launcher %2 X", kArgumentHead + " X X    ", 84},
+        {"an empty value counts but gives nothing", R"(launcher "" B)",
+         kArgumentHead + "  B    ", 83},
+        {"only the first six parameters", "launcher 1 2 3 4 5 6 7 8",
+         kArgumentHead + " 1 2 3 4 5 6", 88},
+        {"a value of 173 bytes", "launcher " + x173, kArgumentHead + " " + x173 + "     ", 255},
+        {"a value of 174 bytes is not cut", "launcher " + x174,
+         kArgumentHead + " " + x174 + "     ", 256},
+        {"a value of 200 bytes reaches the target whole", "launcher " + x200,
+         kArgumentHead + " " + x200 + "     ", 282},
+    };
+}
+
+TEST(CommandLineTest, ArgumentStringEdgesReachTheTarget) {
+    const std::vector<ArgumentCase> rows = ArgumentCases();
+    std::vector<std::string> lines;
+    for (const ArgumentCase& row : rows) {
+        lines.push_back(row.commandLine);
+    }
+    const CommandLineRuns runs = RunCommandLines(lines);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("case: " + rows[i].name);
+        EXPECT_EQ(rows[i].arguments.size(), rows[i].length) << "the table row itself";
+        EXPECT_EQ(runs.outcomes[i],
+                  StartedOutcome(runs.places[i]->path, "KXMain.exe", rows[i].arguments));
+    }
+}
+
+}  // namespace

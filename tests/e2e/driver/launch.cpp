@@ -1,0 +1,147 @@
+#include "tests/e2e/driver/launch.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "host/windows/owned_handle.h"
+#include "host/windows/windows_api.h"
+// After <windows.h>, which it needs.
+#include <psapi.h>
+
+#include "tests/e2e/driver/message_boxes.h"
+
+namespace {
+
+// Far above any run's real length (the longest case sleeps 1.5 s).
+constexpr DWORD kRunBoundMilliseconds = 30000;
+constexpr DWORD kPollMilliseconds = 10;
+
+std::string EnvironmentBlockOf(const std::vector<std::string>& entries) {
+    std::string block;
+    for (const std::string& entry : entries) {
+        block.append(entry).append(1, '\0');
+    }
+    if (entries.empty()) {
+        block.append(1, '\0');
+    }
+    return block.append(1, '\0');
+}
+
+bool IsLeftOut(const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('=', 1));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; });
+    return name == "USERDOMAIN" || name.rfind("PROBE_", 0) == 0;
+}
+
+void ReadImageRange(HANDLE process, LaunchRecord& record) {
+    HMODULE image = nullptr;
+    DWORD needed = 0;
+    MODULEINFO info{};
+    if (EnumProcessModules(process, &image, sizeof(image), &needed) &&
+        GetModuleInformation(process, image, &info, sizeof(info))) {
+        record.imageStart = reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll);
+        record.imageEnd = record.imageStart + info.SizeOfImage;
+    }
+}
+
+double SecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+// Every box appears at the same place on the screen and is read from its pixels, so one
+// run at a time may have a box showing: a run holds this from its start until its box
+// has been answered and has gone from the screen (or it has ended), and again whenever
+// another box of it appears. Runs may go on in parallel outside it; a process under
+// Wine takes seconds to end once it has shown a window.
+std::mutex& ScreenLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
+    std::vector<HWND> boxes = MessageBoxesOf(processId);
+    std::erase_if(boxes, [&](HWND box) {
+        return std::find(answered.begin(), answered.end(), box) != answered.end();
+    });
+    return boxes;
+}
+
+void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, std::vector<HWND>& answered,
+                 LaunchRecord& record) {
+    for (HWND box : boxes) {
+        if (answered.empty()) {
+            ReadImageRange(process, record);
+        }
+        record.boxes.push_back(ReadMessageBox(box));
+        answered.push_back(box);
+        PressOk(box);
+    }
+}
+
+bool AnyShowing(const std::vector<HWND>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(), [](HWND box) { return IsWindowVisible(box); });
+}
+
+}  // namespace
+
+LaunchRecord Launch(const LaunchRequest& request) {
+    LaunchRecord record;
+    std::unique_lock screen(ScreenLock());
+    std::string commandLine = request.commandLine;
+    std::string environment = EnvironmentBlockOf(request.environment);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION created{};
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        environment.data(), request.directory.c_str(), &startup, &created)) {
+        return record;
+    }
+    record.started = true;
+    const OwnedHandle thread(created.hThread);
+    const OwnedHandle process(created.hProcess);
+    std::vector<HWND> answered;
+    for (;;) {
+        if (WaitForSingleObject(process.get(), kPollMilliseconds) == WAIT_OBJECT_0) {
+            record.ended = true;
+            break;
+        }
+        if (SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), INFINITE);
+            break;
+        }
+        const std::vector<HWND> boxes = NewBoxes(created.dwProcessId, answered);
+        if (!boxes.empty() && !screen.owns_lock()) {
+            screen.lock();
+        }
+        AnswerBoxes(process.get(), boxes, answered, record);
+        if (screen.owns_lock() && !answered.empty() && !AnyShowing(answered)) {
+            screen.unlock();
+        }
+    }
+    record.seconds = SecondsSince(start);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.get(), &exitCode);
+    record.exitCode = exitCode;
+    return record;
+}
+
+std::vector<std::string> NeutralEnvironment() {
+    std::vector<std::string> entries;
+    LPCH block = GetEnvironmentStringsA();
+    for (const char* entry = block; *entry != '\0'; entry += std::char_traits<char>::length(entry) + 1) {
+        if (!IsLeftOut(entry)) {
+            entries.emplace_back(entry);
+        }
+    }
+    FreeEnvironmentStringsA(block);
+    return entries;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Starts one program the way the tests need it and watches it to its end: the exact
+// command line bytes, a whole environment block and a current directory of the test's
+// choosing. Every message box the program shows is read, then answered with OK. A run
+// that has not ended after a generous bound is stopped, so a hang fails one case and
+// not the suite. No Windows header here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/run_outcome.h"
+
+struct LaunchRequest {
+    std::string program;      // the file started (lpApplicationName), whatever the line says
+    std::string commandLine;  // handed over byte for byte; its first token can be anything
+    std::string directory;    // the program's current directory
+    std::vector<std::string> environment;  // NAME=VALUE entries: the program's whole block
+};
+
+struct LaunchRecord {
+    bool started = false;  // Windows created the process
+    bool ended = false;    // it ended by itself within the bound
+    unsigned long exitCode = 0;
+    double seconds = 0;  // from the start until the process had ended
+    std::vector<MessageBoxRecord> boxes;
+    // The program's own image in memory, read while its first box was on the screen.
+    std::uintptr_t imageStart = 0;
+    std::uintptr_t imageEnd = 0;
+};
+
+LaunchRecord Launch(const LaunchRequest& request);
+
+// This process's environment without USERDOMAIN (in any letter case) and without the
+// probe's settings, so that each case states exactly what the program sees of those.
+std::vector<std::string> NeutralEnvironment();

@@ -1,0 +1,123 @@
+#include "tests/e2e/driver/launcher_case.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "host/windows/windows_api.h"
+
+const std::string kProbeMark = "e2e mark \xA0 42";
+const std::string kArgumentHead =
+    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
+
+namespace {
+
+MessageBoxRecord ErrorBox(const std::string& text) {
+    return MessageBoxRecord{"Fehler !", text, BoxIcon::Error, {BoxButton{IDOK, "OK"}}, false};
+}
+
+}  // namespace
+
+SuitePrograms& Programs() {
+    static SuitePrograms programs;
+    return programs;
+}
+
+DirectoryEntry Marker() {
+    return DirectoryEntry{"ImpTrusk.hrb", EntryKind::EmptyFile};
+}
+
+DirectoryEntry Probe(const std::string& name) {
+    return DirectoryEntry{name, EntryKind::Probe};
+}
+
+DirectoryEntry NotAProgram(const std::string& name) {
+    return DirectoryEntry{name, EntryKind::NotAProgram};
+}
+
+DirectoryEntry Directory(const std::string& name) {
+    return DirectoryEntry{name, EntryKind::Directory};
+}
+
+void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
+    for (const DirectoryEntry& entry : entries) {
+        const std::string path = directory + "\\" + entry.name;
+        switch (entry.kind) {
+        case EntryKind::EmptyFile:
+            WriteTextFile(path, "");
+            break;
+        case EntryKind::Probe:
+            ASSERT_TRUE(CopyFileA(Programs().probe.c_str(), path.c_str(), FALSE))
+                << "cannot copy the probe to " << path;
+            break;
+        case EntryKind::NotAProgram:
+            WriteTextFile(path, "This file is no program.\r\n");
+            break;
+        case EntryKind::Directory:
+            ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << "cannot make " << path;
+            break;
+        }
+    }
+}
+
+CaseDirectory::CaseDirectory(const std::string& name)
+    : scratch(name),
+      path(scratch.path),
+      recordPath(scratch.path.substr(0, scratch.path.rfind('\\')) + "\\record.txt") {}
+
+RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
+    DeleteFileA(run.recordPath.c_str());
+    LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
+                          run.commandLine, run.directory, NeutralEnvironment()};
+    request.environment.push_back("PROBE_RECORD=" + run.recordPath);
+    request.environment.push_back("PROBE_MARK=" + kProbeMark);
+    request.environment.insert(request.environment.end(), run.environment.begin(),
+                               run.environment.end());
+    const LaunchRecord record = Launch(request);
+    EXPECT_TRUE(record.started) << "Windows could not start " << request.program << " in "
+                                << run.directory;
+    if (raw != nullptr) {
+        *raw = record;
+    }
+    return RunOutcome{record.ended, record.exitCode, record.boxes, ReadProbeRecord(run.recordPath)};
+}
+
+std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs) {
+    // Enough to overlap the seconds Wine takes to end a process that showed a box.
+    constexpr int kWorkers = 8;
+    std::vector<RunOutcome> outcomes(runs.size());
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kWorkers; ++i) {
+        workers.emplace_back([&] {
+            for (std::size_t run = next++; run < runs.size(); run = next++) {
+                outcomes[run] = RunLauncher(runs[run]);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return outcomes;
+}
+
+std::string WithTrailingBackslash(const std::string& directory) {
+    return !directory.empty() && directory.back() == '\\' ? directory : directory + "\\";
+}
+
+RunOutcome MarkerMissingOutcome(const std::string& directory) {
+    const std::string text = WithTrailingBackslash(directory) + "ImpTrusk.hrb nicht gefunden !";
+    return RunOutcome{true, 0, {ErrorBox(text.substr(0, 255))}, ProbeRecord{}};
+}
+
+RunOutcome NoTargetOutcome() {
+    return RunOutcome{true, 0, {ErrorBox("Kann die KXMain.EXE nicht finden !")}, ProbeRecord{}};
+}
+
+RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
+                          const std::string& arguments) {
+    const std::string commandLine =
+        "\"" + WithTrailingBackslash(directory) + name + "\"  " + arguments;
+    return RunOutcome{true, 0, {}, ProbeRecord{true, commandLine, directory, kProbeMark}};
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The pieces the end-to-end cases are made of: the programs under test, a case
+// directory filled with the marker and candidates, one run of the launcher in it, and
+// the outcomes the launcher promises, written out from its documented texts.
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/launch.h"
+#include "tests/e2e/driver/run_outcome.h"
+#include "tests/windows/windows_test_support.h"
+
+// Windows paths of the programs under test, set once from the suite's command line.
+struct SuitePrograms {
+    std::string launcher;
+    std::string probe;
+    std::string crashProgram;
+};
+SuitePrograms& Programs();
+
+// One file or directory in a case directory, by its bare name.
+enum class EntryKind { EmptyFile, Probe, NotAProgram, Directory };
+struct DirectoryEntry {
+    std::string name;
+    EntryKind kind;
+};
+DirectoryEntry Marker();                           // the empty marker file ImpTrusk.hrb
+DirectoryEntry Probe(const std::string& name);     // a copy of the probe target
+DirectoryEntry NotAProgram(const std::string& name);  // a text file
+DirectoryEntry Directory(const std::string& name);
+
+void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries);
+
+// A scratch directory for one case, and a short path beside it for the probe's record,
+// so that the record can be written however long the case's working directory is.
+struct CaseDirectory {
+    explicit CaseDirectory(const std::string& name);
+
+    ScratchDirectory scratch;
+    std::string path;        // the directory the launcher runs in (scratch.path unless changed)
+    std::string recordPath;  // outside `path`
+};
+
+struct LauncherRun {
+    std::string directory;  // the launcher's current directory
+    std::string recordPath;
+    std::string commandLine = "launcher.exe";
+    // Added after the neutral environment and the probe's record path and mark.
+    std::vector<std::string> environment;
+    std::string program;  // empty: the launcher under test
+};
+
+// Runs the launcher and collects its outcome and the probe's record. `raw`, when
+// given, receives the run's whole record (its run time, for one).
+RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw = nullptr);
+
+// Runs each of `runs`, a few at a time, and returns their outcomes in the same order.
+// Each run must have its own record path.
+std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs);
+
+// The value every case hands the probe through the environment; the byte 0xA0 shows
+// that the block reaches the target byte for byte.
+extern const std::string kProbeMark;
+
+// The argument string's fixed part: the argument prefix and the template's fixed head.
+extern const std::string kArgumentHead;
+
+// `directory` with one backslash at its end, as the launcher builds its paths on it.
+std::string WithTrailingBackslash(const std::string& directory);
+
+// The first message for a launcher run in `directory`: the marker's full path and
+// " nicht gefunden !", cut to its first 255 bytes.
+RunOutcome MarkerMissingOutcome(const std::string& directory);
+// The second message, the same text whichever candidates were tried.
+RunOutcome NoTargetOutcome();
+// The candidate `name` started from `directory` with `arguments` behind its quoted path.
+RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
+                          const std::string& arguments);

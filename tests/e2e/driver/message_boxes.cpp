@@ -1,0 +1,72 @@
+#include "tests/e2e/driver/message_boxes.h"
+
+#include <string>
+
+#include "tests/e2e/driver/box_icon.h"
+
+namespace {
+
+// The id of the static control that holds a message box's text.
+constexpr int kTextControlId = 0xFFFF;
+
+struct BoxSearch {
+    DWORD processId;
+    std::vector<HWND> boxes;
+};
+
+bool HasClass(HWND window, const char* name) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    return lstrcmpiA(className, name) == 0;
+}
+
+BOOL CALLBACK KeepBoxOfProcess(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<BoxSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window) && HasClass(window, "#32770")) {
+        search->boxes.push_back(window);
+    }
+    return TRUE;
+}
+
+// Asks the window itself, so a control of another process answers with its own text.
+std::string TextOf(HWND window) {
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT copied =
+        SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+BOOL CALLBACK KeepVisibleButton(HWND child, LPARAM context) {
+    if (HasClass(child, "Button") && IsWindowVisible(child)) {
+        reinterpret_cast<std::vector<BoxButton>*>(context)->push_back(
+            BoxButton{GetDlgCtrlID(child), TextOf(child)});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> MessageBoxesOf(DWORD processId) {
+    BoxSearch search{processId, {}};
+    EnumWindows(KeepBoxOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.boxes;
+}
+
+MessageBoxRecord ReadMessageBox(HWND box) {
+    MessageBoxRecord record;
+    record.caption = TextOf(box);
+    HWND textControl = GetDlgItem(box, kTextControlId);
+    record.text = textControl != nullptr ? TextOf(textControl) : std::string();
+    record.icon = IconShownBy(box);
+    EnumChildWindows(box, KeepVisibleButton, reinterpret_cast<LPARAM>(&record.buttons));
+    record.owned = GetWindow(box, GW_OWNER) != nullptr;
+    return record;
+}
+
+void PressOk(HWND box) {
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What one run of a program under test came to, as the end-to-end tests compare it:
+// its exit code, every message box it showed (read as a user sees it), and what the
+// probe target recorded when the run started one. No Windows header here.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/windows/windows_test_support.h"
+
+// Which icon a box shows, told apart by its pixels on the screen.
+enum class BoxIcon { None, Error, Warning, Information, Question, Unrecognised };
+
+struct BoxButton {
+    int id = 0;
+    std::string text;
+
+    bool operator==(const BoxButton&) const = default;
+};
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+    BoxIcon icon = BoxIcon::None;
+    std::vector<BoxButton> buttons;  // the visible ones, in the box's own order
+    bool owned = false;              // whether the box has an owner window
+
+    bool operator==(const MessageBoxRecord&) const = default;
+};
+
+struct RunOutcome {
+    bool ended = false;  // the program ended by itself within the time limit
+    unsigned long exitCode = 0;
+    std::vector<MessageBoxRecord> boxes;  // in the order they appeared
+    ProbeRecord target;                   // `found` is false when no probe ran
+
+    bool operator==(const RunOutcome&) const = default;
+};
+
+bool operator==(const ProbeRecord& a, const ProbeRecord& b);
+
+// Byte-exact printing for failure messages: every byte outside printable ASCII as \xNN,
+// and each text's length, so a missing blank or a cut path shows at a glance.
+std::string Escaped(const std::string& bytes);
+void PrintTo(BoxIcon icon, std::ostream* out);
+void PrintTo(const BoxButton& button, std::ostream* out);
+void PrintTo(const MessageBoxRecord& box, std::ostream* out);
+void PrintTo(const ProbeRecord& record, std::ostream* out);
+void PrintTo(const RunOutcome& outcome, std::ostream* out);
