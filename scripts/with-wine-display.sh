@@ -7,7 +7,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 "$here/scripts/wine-prefix.sh"
-wineserver -p
+# A server already running for the prefix (left by an earlier run) serves as well.
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Start the prefix's background services now, detached from any test's output: a
 # service started by a test would inherit that test's pipes and keep ctest waiting.
