@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,24 +11,25 @@
 
 namespace {
 
-// Runs each command line in a directory of its own that holds the marker and
-// KXMain.exe, and returns the directories with the outcomes, in order.
+// Runs each command line in a directory of its own that holds the marker and KXMain.exe.
 struct CommandLineRuns {
-    std::vector<std::unique_ptr<CaseDirectory>> places;
+    CaseBatch batch;
     std::vector<RunOutcome> outcomes;
+
+    // What the target of run `i` must have received: `arguments` behind its quoted path.
+    RunOutcome StartedWith(std::size_t i, const std::string& arguments) const {
+        return StartedOutcome(batch.places[i]->path, "KXMain.exe", arguments);
+    }
 };
 
-CommandLineRuns RunCommandLines(const std::vector<std::string>& commandLines) {
-    CommandLineRuns result;
-    std::vector<LauncherRun> runs;
-    for (const std::string& commandLine : commandLines) {
-        result.places.push_back(std::make_unique<CaseDirectory>("cl"));
-        Fill(result.places.back()->path, {Marker(), Probe("KXMain.exe")});
-        runs.push_back({result.places.back()->path, result.places.back()->recordPath, commandLine,
-                        {}, ""});
+template <typename Row>
+CommandLineRuns RunCommandLines(const std::vector<Row>& rows) {
+    CommandLineRuns runs;
+    for (const Row& row : rows) {
+        runs.batch.Add({Marker(), Probe("KXMain.exe")}).commandLine = row.commandLine;
     }
-    result.outcomes = RunLaunchers(runs);
-    return result;
+    runs.outcomes = runs.batch.Run();
+    return runs;
 }
 
 struct SplitCase {
@@ -79,15 +79,10 @@ std::vector<SplitCase> SplitCases() {
 
 TEST(CommandLineTest, SplittingTableReachesTheTarget) {
     const std::vector<SplitCase> rows = SplitCases();
-    std::vector<std::string> lines;
-    for (const SplitCase& row : rows) {
-        lines.push_back(row.commandLine);
-    }
-    const CommandLineRuns runs = RunCommandLines(lines);
+    const auto runs = RunCommandLines(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("launcher command line " + Escaped(rows[i].commandLine));
-        EXPECT_EQ(runs.outcomes[i], StartedOutcome(runs.places[i]->path, "KXMain.exe",
-                                                   FilledWith(rows[i].parameters)));
+        EXPECT_EQ(runs.outcomes[i], runs.StartedWith(i, FilledWith(rows[i].parameters)));
     }
 }
 
@@ -129,16 +124,11 @@ std::vector<ArgumentCase> ArgumentCases() {
 
 TEST(CommandLineTest, ArgumentStringEdgesReachTheTarget) {
     const std::vector<ArgumentCase> rows = ArgumentCases();
-    std::vector<std::string> lines;
-    for (const ArgumentCase& row : rows) {
-        lines.push_back(row.commandLine);
-    }
-    const CommandLineRuns runs = RunCommandLines(lines);
+    const auto runs = RunCommandLines(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
         EXPECT_EQ(rows[i].arguments.size(), rows[i].length) << "the table row itself";
-        EXPECT_EQ(runs.outcomes[i],
-                  StartedOutcome(runs.places[i]->path, "KXMain.exe", rows[i].arguments));
+        EXPECT_EQ(runs.outcomes[i], runs.StartedWith(i, rows[i].arguments));
     }
 }
 

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         }
     }
     if (programs.launcher.empty() || programs.probe.empty() || programs.crashProgram.empty()) {
-        std::fprintf(stderr, "usage: e2e_tests --launcher=PATH --probe=PATH --crash-program=PATH\n");
+        std::fprintf(stderr,
+                     "usage: e2e_tests --launcher=PATH --probe=PATH --crash-program=PATH\n");
         return 2;
     }
     if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +50,9 @@ std::vector<SequenceCase> SequenceCases() {
         {"KXMain64.exe before KXClient64.exe and KXMain.exe",
          {Marker(), Probe("KXMain.exe"), Probe("KXClient64.exe"), Probe("KXMain64.exe")}, {},
          Expect::Started, "KXMain64.exe"},
-        {"KXClient64.exe before KXMain.exe", {Marker(), Probe("KXMain.exe"), Probe("KXClient64.exe")},
-         {}, Expect::Started, "KXClient64.exe"},
+        {"KXClient64.exe before KXMain.exe",
+         {Marker(), Probe("KXMain.exe"), Probe("KXClient64.exe")}, {}, Expect::Started,
+         "KXClient64.exe"},
         {"KXMain.exe alone", {Marker(), Probe("KXMain.exe")}, {}, Expect::Started, "KXMain.exe"},
         {"a directory named like the first candidate is passed over",
          {Marker(), Directory("KXServer64.exe"), Probe("KXMain.exe")}, {}, Expect::Started,
@@ -93,8 +93,9 @@ std::vector<SequenceCase> SequenceCases() {
         {"KXClientD64.exe first of the developer candidates",
          {Marker(), Probe("KXMainD.exe"), Probe("KXMainD64.exe"), Probe("KXClientD64.exe")},
          {"USERDOMAIN=qrVan"}, Expect::Started, "KXClientD64.exe"},
-        {"KXMainD64.exe before KXMainD.exe", {Marker(), Probe("KXMainD.exe"), Probe("KXMainD64.exe")},
-         {"USERDOMAIN=qrVan"}, Expect::Started, "KXMainD64.exe"},
+        {"KXMainD64.exe before KXMainD.exe",
+         {Marker(), Probe("KXMainD.exe"), Probe("KXMainD64.exe")}, {"USERDOMAIN=qrVan"},
+         Expect::Started, "KXMainD64.exe"},
         {"a regular candidate wins in the developer domain",
          {Marker(), Probe("KXClientD64.exe"), Probe("KXMain.exe")}, {"USERDOMAIN=qrVan"},
          Expect::Started, "KXMain.exe"},
@@ -121,18 +122,14 @@ RunOutcome ExpectedOutcome(const SequenceCase& row, const std::string& directory
 
 TEST(LaunchSequenceTest, EveryRowEndsInItsOneOutcome) {
     const std::vector<SequenceCase> rows = SequenceCases();
-    std::vector<std::unique_ptr<CaseDirectory>> places;
-    std::vector<LauncherRun> runs;
+    CaseBatch batch;
     for (const SequenceCase& row : rows) {
-        places.push_back(std::make_unique<CaseDirectory>("seq"));
-        Fill(places.back()->path, row.contents);
-        runs.push_back({places.back()->path, places.back()->recordPath, "launcher.exe",
-                        row.environment, ""});
+        batch.Add(row.contents).environment = row.environment;
     }
-    const std::vector<RunOutcome> outcomes = RunLaunchers(runs);
+    const std::vector<RunOutcome> outcomes = batch.Run();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
-        EXPECT_EQ(outcomes[i], ExpectedOutcome(rows[i], places[i]->path));
+        EXPECT_EQ(outcomes[i], ExpectedOutcome(rows[i], batch.places[i]->path));
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,21 +33,17 @@ std::vector<StartCase> StartCases() {
 
 TEST(OutcomeTest, ExitCodeIsZeroWhateverBecomesOfTheStart) {
     const std::vector<StartCase> rows = StartCases();
-    std::vector<std::unique_ptr<CaseDirectory>> places;
-    std::vector<LauncherRun> runs;
+    CaseBatch batch;
     for (const StartCase& row : rows) {
-        places.push_back(std::make_unique<CaseDirectory>("out"));
-        Fill(places.back()->path, row.contents);
-        runs.push_back({places.back()->path, places.back()->recordPath, "launcher.exe",
-                        row.environment, ""});
+        batch.Add(row.contents).environment = row.environment;
     }
-    const std::vector<RunOutcome> outcomes = RunLaunchers(runs);
+    const std::vector<RunOutcome> outcomes = batch.Run();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
-        EXPECT_EQ(outcomes[i],
-                  rows[i].targetRuns
-                      ? StartedOutcome(places[i]->path, "KXMain.exe", kArgumentHead + kNoParameters)
-                      : (RunOutcome{true, 0, {}, ProbeRecord{}}));
+        EXPECT_EQ(outcomes[i], rows[i].targetRuns
+                                   ? StartedOutcome(batch.places[i]->path, "KXMain.exe",
+                                                    kArgumentHead + kNoParameters)
+                                   : (RunOutcome{true, 0, {}, ProbeRecord{}}));
     }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,16 +81,15 @@ std::vector<DirectoryCase> DirectoryCases() {
 
 TEST(WorkingDirectoryTest, EveryFormReachesTheLauncherAsWindowsReportsIt) {
     const std::vector<DirectoryCase> rows = DirectoryCases();
-    std::vector<std::unique_ptr<CaseDirectory>> places;
+    CaseBatch batch;
     std::vector<DirectoryForm> forms;
-    std::vector<LauncherRun> runs;
     for (const DirectoryCase& row : rows) {
-        places.push_back(std::make_unique<CaseDirectory>("wd"));
-        forms.push_back(row.make(places.back()->path));
+        LauncherRun& run = batch.Add({});
+        forms.push_back(row.make(run.directory));
         Fill(forms.back().reported, row.contents);
-        runs.push_back({forms.back().given, places.back()->recordPath, "launcher.exe", {}, ""});
+        run.directory = forms.back().given;
     }
-    const std::vector<RunOutcome> outcomes = RunLaunchers(runs);
+    const std::vector<RunOutcome> outcomes = batch.Run();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name + ", directory given as " + forms[i].given);
         const std::string& reported = forms[i].reported;

@@ -102,6 +102,7 @@ LaunchRecord Launch(const LaunchRequest& request) {
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                         environment.data(), request.directory.c_str(), &startup, &created)) {
+        record.startError = GetLastError();
         return record;
     }
     record.started = true;
@@ -137,7 +138,8 @@ LaunchRecord Launch(const LaunchRequest& request) {
 std::vector<std::string> NeutralEnvironment() {
     std::vector<std::string> entries;
     LPCH block = GetEnvironmentStringsA();
-    for (const char* entry = block; *entry != '\0'; entry += std::char_traits<char>::length(entry) + 1) {
+    for (const char* entry = block; *entry != '\0';
+         entry += std::char_traits<char>::length(entry) + 1) {
         if (!IsLeftOut(entry)) {
             entries.emplace_back(entry);
         }

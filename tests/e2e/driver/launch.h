@@ -19,8 +19,9 @@ struct LaunchRequest {
 };
 
 struct LaunchRecord {
-    bool started = false;  // Windows created the process
-    bool ended = false;    // it ended by itself within the bound
+    bool started = false;          // Windows created the process
+    unsigned long startError = 0;  // GetLastError when it did not
+    bool ended = false;            // it ended by itself within the bound
     unsigned long exitCode = 0;
     double seconds = 0;  // from the start until the process had ended
     std::vector<MessageBoxRecord> boxes;

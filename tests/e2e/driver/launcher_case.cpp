@@ -76,7 +76,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
                                run.environment.end());
     const LaunchRecord record = Launch(request);
     EXPECT_TRUE(record.started) << "Windows could not start " << request.program << " in "
-                                << run.directory;
+                                << run.directory << ": error " << record.startError;
     if (raw != nullptr) {
         *raw = record;
     }
@@ -100,6 +100,20 @@ std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs) {
         worker.join();
     }
     return outcomes;
+}
+
+LauncherRun& CaseBatch::Add(const std::vector<DirectoryEntry>& contents) {
+    places.push_back(std::make_unique<CaseDirectory>("case"));
+    Fill(places.back()->path, contents);
+    LauncherRun run;
+    run.directory = places.back()->path;
+    run.recordPath = places.back()->recordPath;
+    runs.push_back(run);
+    return runs.back();
+}
+
+std::vector<RunOutcome> CaseBatch::Run() const {
+    return RunLaunchers(runs);
 }
 
 std::string WithTrailingBackslash(const std::string& directory) {

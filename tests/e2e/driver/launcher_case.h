@@ -3,6 +3,7 @@
 // directory filled with the marker and candidates, one run of the launcher in it, and
 // the outcomes the launcher promises, written out from its documented texts.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct DirectoryEntry {
     std::string name;
     EntryKind kind;
 };
-DirectoryEntry Marker();                           // the empty marker file ImpTrusk.hrb
-DirectoryEntry Probe(const std::string& name);     // a copy of the probe target
+DirectoryEntry Marker();                              // the empty marker file ImpTrusk.hrb
+DirectoryEntry Probe(const std::string& name);        // a copy of the probe target
 DirectoryEntry NotAProgram(const std::string& name);  // a text file
 DirectoryEntry Directory(const std::string& name);
 
@@ -57,6 +58,17 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw = nullptr);
 // Runs each of `runs`, a few at a time, and returns their outcomes in the same order.
 // Each run must have its own record path.
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs);
+
+// The rows of a table, each in a case directory of its own, run together.
+struct CaseBatch {
+    std::vector<std::unique_ptr<CaseDirectory>> places;
+    std::vector<LauncherRun> runs;
+
+    // A new case directory holding `contents`, and a plain run of the launcher in it,
+    // which the caller may still change.
+    LauncherRun& Add(const std::vector<DirectoryEntry>& contents);
+    std::vector<RunOutcome> Run() const;
+};
 
 // The value every case hands the probe through the environment; the byte 0xA0 shows
 // that the block reaches the target byte for byte.
