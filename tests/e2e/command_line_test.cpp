@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/split_cases.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ CommandLineRuns RunCommandLines(const std::vector<Row>& rows) {
     return runs;
 }
 
-struct SplitCase {
-    std::string commandLine;
-    std::vector<std::string> parameters;  // what the splitting yields after the program name
-};
-
 // The template filled with values that hold no "%": each of the six placeholders gives
 // way to its parameter, or to nothing, after its blank.
 std::string FilledWith(const std::vector<std::string>& parameters) {
@@ -45,36 +41,6 @@ std::string FilledWith(const std::vector<std::string>& parameters) {
         arguments += " " + (i < parameters.size() ? parameters[i] : std::string());
     }
     return arguments;
-}
-
-std::vector<SplitCase> SplitCases() {
-    return {
-        {"prog", {}},
-        {"prog a b", {"a", "b"}},
-        {"   prog   a   ", {"a"}},
-        {R"("C:\Program Files\App\prog.exe" a b)", {"a", "b"}},
-        {R"("C:\a b\prog.exe a b)", {}},
-        {R"("" a)", {"a"}},
-        {R"(prog "a b" c)", {"a b", "c"}},
-        {R"(prog a "" b)", {"a", "", "b"}},
-        {R"(prog "" "" "")", {"", "", ""}},
-        {R"(prog ")", {""}},
-        {R"(prog ab"cd ef"gh)", {"abcd efgh"}},
-        {R"(prog "a""b")", {"ab"}},
-        {R"(prog a"" b)", {"a", "b"}},
-        {R"(prog "a "" b")", {"a  b"}},
-        {R"(prog x"y z"" w)", {"xy z w"}},
-        {R"(prog """ b c)", {" b c"}},
-        {R"(prog """a b""")", {"a b"}},
-        {R"(prog "open end)", {"open end"}},
-        {R"(prog "C:\dir\" next)", {"C:\\dir\\", "next"}},
-        {R"(prog a\"b c)", {"a\\b c"}},
-        {"prog\ta\x01" "b", {"a", "b"}},
-        {"prog a\r\nb", {"a", "b"}},
-        {"prog \"a\tb\"", {"a\tb"}},
-        {"prog a\xA0" "b", {"a\xA0" "b"}},
-        {"prog 1 2 3 4 5 6 7 8", {"1", "2", "3", "4", "5", "6", "7", "8"}},
-    };
 }
 
 TEST(CommandLineTest, SplittingTableReachesTheTarget) {

@@ -8,60 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/split_cases.h"
+
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct SplitCase {
-    std::string line;
-    std::vector<std::string> parameters;  // what follows the program-name token
-};
-
-std::vector<SplitCase> SplitCases() {
+std::vector<SplitCase> UnitSplitCases() {
     using namespace std::string_literals;
-    return {
-        {"prog", {}},
-        {"prog a b", {"a", "b"}},
-        {"   prog   a   ", {"a"}},
-        {R"("C:\Program Files\App\prog.exe" a b)", {"a", "b"}},
-        {R"("C:\a b\prog.exe a b)", {}},
-        {R"("" a)", {"a"}},
-        {R"(prog "a b" c)", {"a b", "c"}},
-        {R"(prog a "" b)", {"a", "", "b"}},
-        {R"(prog "" "" "")", {"", "", ""}},
-        {R"(prog ")", {""}},
-        {R"(prog ab"cd ef"gh)", {"abcd efgh"}},
-        {R"(prog "a""b")", {"ab"}},
-        {R"(prog a"" b)", {"a", "b"}},
-        {R"(prog "a "" b")", {"a  b"}},
-        {R"(prog x"y z"" w)", {"xy z w"}},
-        {R"(prog """ b c)", {" b c"}},
-        {R"(prog """a b""")", {"a b"}},
-        {R"(prog "open end)", {"open end"}},
-        {R"(prog "C:\dir\" next)", {"C:\\dir\\", "next"}},
-        {R"(prog a\"b c)", {"a\\b c"}},
-        {"prog\ta\x01" "b", {"a", "b"}},
-        {"prog a\r\nb", {"a", "b"}},
-        {"prog \"a\tb\"", {"a\tb"}},
-        {"prog a\xA0" "b", {"a\xA0" "b"}},
-        {"prog a\x7F" "b", {"a\x7F" "b"}},
-        {"prog 1 2 3 4 5 6 7 8", {"1", "2", "3", "4", "5", "6", "7", "8"}},
-        // The line ends at its first zero byte.
-        {"prog a\0b c"s, {"a"}},
-        // Four quotes make one empty token; a quote pair does not end quoting.
-        {R"(prog """" x)", {"", "x"}},
-        {"prog \"\x1F\"", {"\x1F"}},
-    };
+    std::vector<SplitCase> rows = SplitCases();
+    // The line ends at its first zero byte (no process can be handed one).
+    rows.push_back({"prog a\0b c"s, {"a"}});
+    return rows;
 }
 
 TEST(SplitCommandLineTest, SplitsEveryRowOfTheTable) {
-    for (const SplitCase& row : SplitCases()) {
-        SCOPED_TRACE("command line: " + row.line);
-        const std::vector<std::string> all = SplitCommandLine(row.line);
+    for (const SplitCase& row : UnitSplitCases()) {
+        SCOPED_TRACE("command line: " + row.commandLine);
+        const std::vector<std::string> all = SplitCommandLine(row.commandLine);
         ASSERT_FALSE(all.empty());
         EXPECT_EQ(std::vector<std::string>(all.begin() + 1, all.end()), row.parameters);
-        EXPECT_EQ(SplitParameters(row.line), row.parameters);
+        EXPECT_EQ(SplitParameters(row.commandLine), row.parameters);
     }
 }
 
