@@ -15,7 +15,7 @@ LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS* exception) {
 }
 
 // Without this, a failed allocation would throw std::bad_alloc and end in the C++
-// runtime's abort; the failing code is the caller of the allocation.
+// runtime's abort. The address reported is the allocation's, where memory ran out.
 void ReportExhaustedMemory() {
     ReportFatalFailure(__builtin_return_address(0));
 }
