@@ -69,9 +69,12 @@ CaseDirectory::CaseDirectory(const std::string& name)
 RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     DeleteFileA(run.recordPath.c_str());
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
-                          run.commandLine, run.directory, NeutralEnvironment()};
-    request.environment.push_back("PROBE_RECORD=" + run.recordPath);
-    request.environment.push_back("PROBE_MARK=" + kProbeMark);
+                          run.commandLine, run.directory, {}};
+    if (!run.environmentAlone) {
+        request.environment = NeutralEnvironment();
+        request.environment.push_back("PROBE_RECORD=" + run.recordPath);
+        request.environment.push_back("PROBE_MARK=" + kProbeMark);
+    }
     request.environment.insert(request.environment.end(), run.environment.begin(),
                                run.environment.end());
     const LaunchRecord record = Launch(request);

@@ -49,6 +49,10 @@ struct LauncherRun {
     // Added after the neutral environment and the probe's record path and mark.
     std::vector<std::string> environment;
     std::string program;  // empty: the launcher under test
+    // The block holds `environment` alone, nothing of the neutral environment and none of
+    // the probe's settings: a probe started then writes probe-record.txt into its current
+    // directory, and records no mark.
+    bool environmentAlone = false;
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
