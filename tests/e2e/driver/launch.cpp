@@ -1,6 +1,7 @@
 #include "tests/e2e/driver/launch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "host/windows/owned_handle.h"
@@ -88,21 +89,44 @@ bool AnyShowing(const std::vector<HWND>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(), [](HWND box) { return IsWindowVisible(box); });
 }
 
+// Creates the process of the program under test. Wine fails a creation when the new
+// process ends before its start-up is complete, and starting launcher.exe has been seen
+// failing once in a long run with nothing wrong in it; so a failed creation is tried
+// once more, and the first failure's error goes to stderr. A program that cannot start
+// fails both times. This is the driver's own start only: whatever the program then
+// does, its own starts included, is never repeated.
+bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& created,
+                          unsigned long& error) {
+    std::string environment = EnvironmentBlockOf(request.environment);
+    for (int attempt = 1;; ++attempt) {
+        // CreateProcessA may write into the command line: a fresh copy each time.
+        std::string commandLine = request.commandLine;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        if (CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                           0, environment.data(), request.directory.c_str(), &startup,
+                           &created)) {
+            return true;
+        }
+        error = GetLastError();
+        if (attempt == 2) {
+            return false;
+        }
+        std::fprintf(stderr,
+                     "e2e driver: CreateProcessA failed for %s (error %lu); trying once more\n",
+                     request.program.c_str(), error);
+    }
+}
+
 }  // namespace
 
 LaunchRecord Launch(const LaunchRequest& request) {
     LaunchRecord record;
     std::unique_lock screen(ScreenLock());
-    std::string commandLine = request.commandLine;
-    std::string environment = EnvironmentBlockOf(request.environment);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION created{};
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    if (!CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        environment.data(), request.directory.c_str(), &startup, &created)) {
-        record.startError = GetLastError();
+    if (!CreateProgramProcess(request, created, record.startError)) {
         return record;
     }
     record.started = true;
