@@ -116,8 +116,7 @@ RunOutcome ExpectedOutcome(const SequenceCase& row, const std::string& directory
     case Expect::Started:
         break;
     }
-    // No parameters: the six placeholders are gone, the blank before each stays.
-    return StartedOutcome(directory, row.started, kArgumentHead + "      ");
+    return StartedOutcome(directory, row.started, kArgumentHead + kNoParameters);
 }
 
 TEST(LaunchSequenceTest, EveryRowEndsInItsOneOutcome) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::string kNoParameters = "      ";
-
 struct StartCase {
     std::string name;
     std::vector<DirectoryEntry> contents;

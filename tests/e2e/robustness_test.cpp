@@ -22,9 +22,6 @@ namespace {
 // start takes has one character less.
 constexpr std::size_t kLongestCommandLine = 32767 - 1;
 
-// What follows the argument head when the launcher has no parameter.
-const std::string kNoParameters = "      ";
-
 enum class Expect { MarkerMissing, NoTarget, Started, StartFails };
 
 struct RobustnessCase {

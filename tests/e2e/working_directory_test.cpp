@@ -96,7 +96,7 @@ TEST(WorkingDirectoryTest, EveryFormReachesTheLauncherAsWindowsReportsIt) {
         EXPECT_EQ(outcomes[i], rows[i].started.empty()
                                    ? MarkerMissingOutcome(reported)
                                    : StartedOutcome(reported, rows[i].started,
-                                                    kArgumentHead + "      "));
+                                                    kArgumentHead + kNoParameters));
     }
 }
 

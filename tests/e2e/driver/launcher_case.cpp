@@ -10,6 +10,7 @@
 const std::string kProbeMark = "e2e mark \xA0 42";
 const std::string kArgumentHead =
     "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
+const std::string kNoParameters = "      ";
 
 namespace {
 

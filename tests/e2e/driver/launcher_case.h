@@ -81,6 +81,10 @@ extern const std::string kProbeMark;
 // The argument string's fixed part: the argument prefix and the template's fixed head.
 extern const std::string kArgumentHead;
 
+// What follows the head when there is no parameter: the six placeholders are removed,
+// the blank before each stays.
+extern const std::string kNoParameters;
+
 // `directory` with one backslash at its end, as the launcher builds its paths on it.
 std::string WithTrailingBackslash(const std::string& directory);
 
