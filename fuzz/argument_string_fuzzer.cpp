@@ -96,12 +96,17 @@ std::string NoEnvironment(void*, const std::string&) {
     return std::string();
 }
 
-void NoStart(void*, const std::string&, const std::string&) {
+RunReport NoStart(void*, const std::string&, const std::string&) {
     FuzzCheck(false, "BuildArgumentString starts nothing");
+    return RunReport{};
 }
 
 void NoBox(void*, const std::string&, const std::string&, unsigned) {
     FuzzCheck(false, "BuildArgumentString shows no box");
+}
+
+void NoTrace(void*, const std::string&) {
+    FuzzCheck(false, "BuildArgumentString traces nothing");
 }
 
 std::string ReferenceArguments(const std::vector<std::string>& values) {
@@ -134,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.values = ValuesOf(input);
     CheckReplaceAll(input, host.values);
 
-    const HostOperations operations{&host,   Count,         Value,   NoDirectory,
-                                    NoFile, NoEnvironment, NoStart, NoBox};
+    const HostOperations operations{&host,  Count,         Value,   NoDirectory, NoFile,
+                                    NoEnvironment, NoStart, NoBox,   NoTrace};
     const std::string arguments = BuildArgumentString(operations);
 
     const int count = static_cast<int>(host.values.size());

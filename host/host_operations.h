@@ -2,9 +2,12 @@
 // The seam between the launcher logic and the machine: a plain record of operations.
 // The launcher logic reaches the machine through these alone; the Windows layer fills
 // the record with the real calls, the tests with a recording fake. `context` is handed
-// back to every operation unchanged. No operation reports an error or throws.
+// back to every operation unchanged. No operation throws or reports an error for the
+// launcher to act on: what RunAndWait hands back is only traced.
 
 #include <string>
+
+#include "host/run_report.h"
 
 struct HostOperations {
     void* context;
@@ -20,9 +23,12 @@ struct HostOperations {
     // The value of the first variable whose name matches without regard to a..z case.
     std::string (*EnvironmentValue)(void* context, const std::string& name);
     // Starts `path` with `arguments` and returns when it has ended, or at once when the
-    // start fails. Shows nothing.
-    void (*RunAndWait)(void* context, const std::string& path, const std::string& arguments);
+    // start fails, with what Windows told of it. Shows nothing.
+    RunReport (*RunAndWait)(void* context, const std::string& path, const std::string& arguments);
     // A modal message box with no owner window; returns when the user has closed it.
     void (*ShowMessageBox)(void* context, const std::string& text, const std::string& caption,
                            unsigned style);
+    // One line of the trace for the people who deploy the launcher, without a line end;
+    // nothing a user sees. On Windows a debug string.
+    void (*Trace)(void* context, const std::string& line);
 };

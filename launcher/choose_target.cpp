@@ -1,6 +1,7 @@
 #include "launcher/choose_target.h"
 
 #include "launcher/launcher_texts.h"
+#include "launcher/trace.h"
 
 namespace {
 
@@ -8,7 +9,10 @@ template <typename Names>
 std::string FirstExisting(const HostOperations& host, const std::string& workingDirectory,
                           const Names& names) {
     for (std::string_view name : names) {
-        if (host.RegularFileExists(host.context, workingDirectory + std::string(name))) {
+        const std::string path = workingDirectory + std::string(name);
+        const bool exists = host.RegularFileExists(host.context, path);
+        Trace(host, exists ? "candidate found" : "candidate missing", path);
+        if (exists) {
             return std::string(name);
         }
     }
@@ -16,9 +20,16 @@ std::string FirstExisting(const HostOperations& host, const std::string& working
 }
 
 bool InDeveloperDomain(const HostOperations& host) {
-    const std::string domain =
-        host.EnvironmentValue(host.context, std::string(kDeveloperDomainVariable));
-    return domain.find(kDeveloperDomainMarker) != std::string::npos;
+    const std::string variable(kDeveloperDomainVariable);
+    const std::string domain = host.EnvironmentValue(host.context, variable);
+    const bool admitted = domain.find(kDeveloperDomainMarker) != std::string::npos;
+    if (domain.empty()) {
+        Trace(host, variable + " is empty or not set, so the developer candidates are not admitted");
+    } else {
+        Trace(host, variable + (admitted ? " admits" : " does not admit") + " the developer candidates",
+              domain);
+    }
+    return admitted;
 }
 
 }  // namespace

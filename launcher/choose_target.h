@@ -2,7 +2,8 @@
 // Picks the program to start: the first regular candidate that exists in the working
 // directory; when none does, and only then, USERDOMAIN is read, and a value that holds
 // "qrVan" (byte-exact, anywhere) admits the developer candidates in their order.
-// Returns the bare file name, or the empty text when nothing was found.
+// Returns the bare file name, or the empty text when nothing was found. Traces each
+// path it tests and what it made of USERDOMAIN.
 
 #include <string>
 

@@ -1,14 +1,52 @@
 #include "launcher/launch_sequence.h"
 
+#include "host/build_command_line.h"
 #include "host/short_text.h"
 #include "launcher/argument_string.h"
 #include "launcher/choose_target.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/trace.h"
 
 namespace {
 
 void ShowError(const HostOperations& host, const std::string& text) {
+    Trace(host, "showing the message", text);
     host.ShowMessageBox(host.context, text, std::string(kErrorCaption), kErrorStyle);
+}
+
+// Decimal, and for the large codes that Windows' own failures end a program with
+// (0xC0000005 and the like) also in hexadecimal, the form they are documented in.
+std::string ExitCodeText(std::uint32_t code) {
+    std::string text = std::to_string(code);
+    if (code > 0xFFFF) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        text += " (0x";
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            text += kDigits[(code >> shift) & 0xF];
+        }
+        text += ')';
+    }
+    return text;
+}
+
+void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run) {
+    const std::string withCode = what + ": error " + std::to_string(run.error);
+    if (run.errorText.empty()) {
+        Trace(host, withCode);
+    } else {
+        Trace(host, withCode, run.errorText);
+    }
+}
+
+// What became of the start; the launcher goes on the same way whatever it was.
+void TraceRun(const HostOperations& host, const RunReport& run) {
+    if (!run.started) {
+        TraceFailure(host, "start failed", run);
+    } else if (!run.ended) {
+        TraceFailure(host, "target started, but waiting for its end failed", run);
+    } else {
+        Trace(host, "target started and ended with exit code " + ExitCodeText(run.exitCode));
+    }
 }
 
 }  // namespace
@@ -22,19 +60,28 @@ std::string WorkingDirectoryOf(const std::string& currentDirectory) {
 
 void RunLaunchSequence(const HostOperations& host) {
     const std::string workingDirectory = WorkingDirectoryOf(host.CurrentDirectory(host.context));
+    Trace(host, "working directory", workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
-    if (!host.RegularFileExists(host.context, markerPath)) {
+    const bool markerFound = host.RegularFileExists(host.context, markerPath);
+    Trace(host, markerFound ? "marker found" : "marker missing", markerPath);
+    if (!markerFound) {
         ShowError(host, CutToShortText(markerPath + std::string(kMarkerMissingSuffix)));
         return;
     }
 
     const std::string target = ChooseTarget(host, workingDirectory);
     if (target.empty()) {
+        Trace(host, "no candidate found");
         ShowError(host, std::string(kNoTargetMessage));
         return;
     }
+    const std::string path = workingDirectory + target;
+    Trace(host, "chosen", path);
 
     const std::string arguments = BuildArgumentString(host);
-    host.RunAndWait(host.context, workingDirectory + target, arguments);
+    // The very line that RunAndWait hands to Windows, built by the same rule.
+    const std::string commandLine = BuildCommandLine(path, arguments);
+    Trace(host, "command line (" + std::to_string(commandLine.size()) + " bytes)", commandLine);
+    TraceRun(host, host.RunAndWait(host.context, path, arguments));
 }

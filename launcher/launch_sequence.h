@@ -6,7 +6,10 @@
 //   4. the target is started with BuildArgumentString and waited for.
 // Exactly one of those three outcomes ends each run. The path handed to RunAndWait is
 // the working directory and the chosen name whole: the file that was tested is the file
-// that is started. Returns to the caller, which ends the process with exit code 0.
+// that is started. Each step leaves a line in the trace (trace.h): the directory, each
+// file tested, the USERDOMAIN decision, the choice, the message shown or the command
+// line and what became of the start; nothing else depends on it. Returns to the caller,
+// which ends the process with exit code 0.
 
 #include <string>
 

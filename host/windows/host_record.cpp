@@ -24,8 +24,8 @@ std::string EnvironmentValue(void*, const std::string& name) {
     return WindowsEnvironmentValue(name);
 }
 
-void RunAndWait(void*, const std::string& path, const std::string& arguments) {
-    WindowsRunAndWait(path, arguments);
+RunReport RunAndWait(void*, const std::string& path, const std::string& arguments) {
+    return WindowsRunAndWait(path, arguments);
 }
 
 void ShowMessageBox(void*, const std::string& text, const std::string& caption, unsigned style) {
@@ -36,5 +36,6 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 
 HostOperations WindowsHostOperations() {
     return HostOperations{nullptr,          ParameterCount,    Parameter,  CurrentDirectory,
-                          RegularFileExists, EnvironmentValue, RunAndWait, ShowMessageBox};
+                          RegularFileExists, EnvironmentValue, RunAndWait, ShowMessageBox,
+                          WindowsTrace};
 }

@@ -19,7 +19,12 @@ std::string WindowsParameter(int index);
 std::string WindowsCurrentDirectory();
 bool WindowsRegularFileExists(const std::string& path);
 std::string WindowsEnvironmentValue(const std::string& name);
-void WindowsRunAndWait(const std::string& path, const std::string& arguments);
+RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments);
+// Placed straight into the record: `context` is unused.
+void WindowsTrace(void* context, const std::string& line);
+
+// The system's text for a Windows error code, on one line; empty when it has none.
+std::string SystemErrorText(unsigned long code);
 
 // A modal message box with no owner window. USER32 is bound on the first call, so a
 // run that shows no box never loads it. Returns when the box has been closed; shows

@@ -11,33 +11,38 @@ RecordingHost& HostOf(void* context) {
     return *static_cast<RecordingHost*>(context);
 }
 
+void Log(RecordingHost& host, std::string call) {
+    host.journal.push_back(call);
+    host.calls.push_back(std::move(call));
+}
+
 int ParameterCount(void* context) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("ParameterCount");
+    Log(host, "ParameterCount");
     return ParameterCountOf(host.parameters);
 }
 
 std::string Parameter(void* context, int index) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("Parameter " + std::to_string(index));
+    Log(host, "Parameter " + std::to_string(index));
     return ParameterOf(host.parameters, index);
 }
 
 std::string CurrentDirectory(void* context) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("CurrentDirectory");
+    Log(host, "CurrentDirectory");
     return host.machine.currentDirectory;
 }
 
 bool RegularFileExists(void* context, const std::string& path) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("RegularFileExists " + path);
+    Log(host, "RegularFileExists " + path);
     return host.machine.regularFiles.count(path) != 0;
 }
 
 std::string EnvironmentValue(void* context, const std::string& name) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("EnvironmentValue " + name);
+    Log(host, "EnvironmentValue " + name);
     // As the Windows layer does when no block comes: the variable counts as absent.
     if (host.machine.environmentBlockMissing) {
         return std::string();
@@ -45,19 +50,27 @@ std::string EnvironmentValue(void* context, const std::string& name) {
     return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name));
 }
 
-void RunAndWait(void* context, const std::string& path, const std::string& arguments) {
+RunReport RunAndWait(void* context, const std::string& path, const std::string& arguments) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("RunAndWait " + path);
-    if (!host.machine.startFails) {
-        host.starts.push_back(TargetStart{path, arguments});
+    Log(host, "RunAndWait " + path);
+    if (host.machine.startFails) {
+        return host.machine.failedStart;
     }
+    host.starts.push_back(TargetStart{path, arguments});
+    return host.machine.finishedRun;
 }
 
 void ShowMessageBox(void* context, const std::string& text, const std::string& caption,
                     unsigned style) {
     RecordingHost& host = HostOf(context);
-    host.calls.push_back("ShowMessageBox " + text);
+    Log(host, "ShowMessageBox " + text);
     host.boxes.push_back(MessageBoxShown{text, caption, style});
+}
+
+void Trace(void* context, const std::string& line) {
+    RecordingHost& host = HostOf(context);
+    host.trace.push_back(line);
+    host.journal.push_back("Trace " + line);
 }
 
 }  // namespace
@@ -74,7 +87,8 @@ HostOperations RecordingHost::Operations() {
                           RegularFileExists,
                           EnvironmentValue,
                           RunAndWait,
-                          ShowMessageBox};
+                          ShowMessageBox,
+                          Trace};
 }
 
 std::string EnvironmentBlock(const std::vector<std::string>& entries) {

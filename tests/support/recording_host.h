@@ -1,7 +1,8 @@
 #pragma once
 // A host that answers from a small scripted machine and logs every call it receives,
 // so a test can check the calling order as well as what reached RunAndWait and the
-// message box.
+// message box. Trace lines are logged apart from the calls, and together with them in
+// the journal, so a test can see which answer each line follows.
 
 #include <set>
 #include <string>
@@ -18,6 +19,9 @@ struct ScriptedMachine {
     bool environmentBlockMissing = false;  // the platform hands over no block at all
     std::string moduleFileName = "C:\\Tools\\launcher.exe";  // empty: the query failed
     bool startFails = false;  // RunAndWait returns at once and starts nothing
+    // What RunAndWait reports: `failedStart` when the start fails, else `finishedRun`.
+    RunReport failedStart{false, false, 0, 193, "%1 is not a valid Win32 application."};
+    RunReport finishedRun{true, true, 0, 0, ""};
 };
 
 struct MessageBoxShown {
@@ -39,7 +43,9 @@ struct RecordingHost {
 
     ScriptedMachine machine;
     ParameterTable parameters;
-    std::vector<std::string> calls;  // "Name" or "Name argument", in calling order
+    std::vector<std::string> calls;  // "Name" or "Name argument", in calling order; no Trace
+    std::vector<std::string> trace;    // the lines handed to Trace
+    std::vector<std::string> journal;  // the calls and "Trace line", in calling order
     std::vector<MessageBoxShown> boxes;
     std::vector<TargetStart> starts;  // targets that did start; a failed start adds none
 };

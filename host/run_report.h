@@ -1,0 +1,18 @@
+#pragma once
+// What became of one RunAndWait, as Windows told it: whether the program started, why
+// not when it did not, and how it ended. The launch sequence traces it and acts on none
+// of it. No Windows header here.
+
+#include <cstdint>
+#include <string>
+
+struct RunReport {
+    bool started = false;  // Windows created the process
+    bool ended = false;    // the wait saw it end, and its exit code was read
+    std::uint32_t exitCode = 0;  // when it ended
+    // When it did not start, why; when it started but did not end, why the wait or the
+    // exit code query failed: the Windows error code, and the system's text for it
+    // (one line, empty when the system has none).
+    std::uint32_t error = 0;
+    std::string errorText;
+};
