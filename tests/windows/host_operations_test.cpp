@@ -155,6 +155,20 @@ TEST(InitParametersTest, SplitsTheRealCommandLine) {
     }
 }
 
+// ---- SystemErrorText, RunAndWait -----------------------------------------------------
+
+TEST(SystemErrorTextTest, OneLineOfTheSystemsTextOrNothing) {
+    for (unsigned long code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_BAD_EXE_FORMAT}) {
+        SCOPED_TRACE(code);
+        const std::string text = SystemErrorText(code);
+        EXPECT_NE(text, "");
+        EXPECT_EQ(text, SystemTextOf(code));
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    }
+    // A code of no system message: no text, and nothing left behind.
+    EXPECT_EQ(SystemErrorText(0x2000ABCDu), "");
+}
+
 // ---- RunAndWait -----------------------------------------------------------------------
 
 TEST(RunAndWaitTest, StartsTheProgramInTheCurrentDirectoryAndWaits) {
@@ -165,7 +179,7 @@ TEST(RunAndWaitTest, StartsTheProgramInTheCurrentDirectoryAndWaits) {
     const ProbeSettings probe(scratch.path + "\\record.txt", "mark 1", 1000, 3);
 
     const auto started = std::chrono::steady_clock::now();
-    WindowsRunAndWait(target, "-a \"b c\" d\\\" ");
+    const RunReport report = WindowsRunAndWait(target, "-a \"b c\" d\\\" ");
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
@@ -175,6 +189,11 @@ TEST(RunAndWaitTest, StartsTheProgramInTheCurrentDirectoryAndWaits) {
     EXPECT_EQ(record.mark, "mark 1");
     // It returned only after the target's one-second sleep, exit code 3 and all.
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+    EXPECT_TRUE(report.started);
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.exitCode, 3u);
+    EXPECT_EQ(report.error, 0u);
+    EXPECT_EQ(report.errorText, "");
 }
 
 TEST(RunAndWaitTest, FailedStartsReturnAndStartNothing) {
@@ -182,10 +201,27 @@ TEST(RunAndWaitTest, FailedStartsReturnAndStartNothing) {
     const std::string noProgram = scratch.path + "\\KXMain.exe";
     WriteTextFile(noProgram, "this is no program");
     const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
-    for (const std::string& path : {scratch.path + "\\missing.exe", noProgram, std::string()}) {
-        SCOPED_TRACE(path);
-        WindowsRunAndWait(path, "x");
+    struct FailedCase {
+        std::string path;
+        unsigned long error;  // 0: any error (Windows versions differ on an empty path)
+    };
+    const std::vector<FailedCase> rows = {
+        {scratch.path + "\\missing.exe", ERROR_FILE_NOT_FOUND},
+        {noProgram, ERROR_BAD_EXE_FORMAT},
+        {std::string(), 0},
+    };
+    for (const FailedCase& row : rows) {
+        SCOPED_TRACE(row.path);
+        const RunReport report = WindowsRunAndWait(row.path, "x");
         EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
+        EXPECT_FALSE(report.started);
+        EXPECT_FALSE(report.ended);
+        if (row.error != 0) {
+            EXPECT_EQ(report.error, row.error);
+        }
+        EXPECT_NE(report.error, 0u);
+        EXPECT_NE(report.errorText, "");
+        EXPECT_EQ(report.errorText, SystemTextOf(report.error));
     }
 }
 
@@ -194,8 +230,12 @@ TEST(RunAndWaitTest, ArgumentsBeyondTheWindowsLimitFailSilently) {
     const std::string target = scratch.path + "\\KXMain.exe";
     ASSERT_TRUE(CopyFileA(ProbeTargetPath().c_str(), target.c_str(), FALSE));
     const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
-    WindowsRunAndWait(target, std::string(40000, 'a'));
+    const RunReport tooLong = WindowsRunAndWait(target, std::string(40000, 'a'));
     EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
+    EXPECT_FALSE(tooLong.started);
+    EXPECT_NE(tooLong.error, 0u);
+    EXPECT_NE(tooLong.errorText, "");
+    EXPECT_EQ(tooLong.errorText, SystemTextOf(tooLong.error));
     WindowsRunAndWait(target, std::string(30000, 'a'));
     const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
     ASSERT_TRUE(record.found);

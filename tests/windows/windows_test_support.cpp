@@ -118,6 +118,16 @@ std::string ThisModuleFileName() {
     return std::string(buffer, length);
 }
 
+std::string SystemTextOf(unsigned long code) {
+    char text[1024];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof(text), nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
+        --length;
+    }
+    return std::string(text, length);
+}
+
 std::string ProbeTargetPath() {
     const std::string self = ThisModuleFileName();
     return self.substr(0, self.rfind('\\')) + "\\probe_target.exe";

@@ -33,6 +33,10 @@ void WriteTextFile(const std::string& path, const std::string& content);
 std::string MakeDirectoryOfLength(const std::string& base, std::size_t length);
 
 std::string ThisModuleFileName();
+
+// The system's own text for a Windows error code as FormatMessageA gives it, without the
+// line end at its close: what a report of that error must show. Empty when it has none.
+std::string SystemTextOf(unsigned long code);
 std::string ProbeTargetPath();  // probe_target.exe beside this test program
 
 // Sets the probe's instructions in this process's environment, which a started probe

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
 // After <windows.h>, which it needs.
 #include <psapi.h>
 
+#include "tests/e2e/driver/box_picture.h"
+#include "tests/e2e/driver/debug_strings.h"
 #include "tests/e2e/driver/message_boxes.h"
 
 namespace {
@@ -74,12 +78,17 @@ std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
 }
 
 void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, std::vector<HWND>& answered,
-                 LaunchRecord& record) {
+                 const LaunchRequest& request, LaunchRecord& record) {
     for (HWND box : boxes) {
-        if (answered.empty()) {
+        const bool first = answered.empty();
+        if (first) {
             ReadImageRange(process, record);
         }
+        // Read first: reading waits until the box has painted its icon.
         record.boxes.push_back(ReadMessageBox(box));
+        if (first && !request.boxPicture.empty() && !SaveBoxPicture(box, request.boxPicture)) {
+            std::fprintf(stderr, "e2e driver: cannot write %s\n", request.boxPicture.c_str());
+        }
         answered.push_back(box);
         PressOk(box);
     }
@@ -103,8 +112,9 @@ bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& cre
         std::string commandLine = request.commandLine;
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
+        const DWORD flags = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
         if (CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                           0, environment.data(), request.directory.c_str(), &startup,
+                           flags, environment.data(), request.directory.c_str(), &startup,
                            &created)) {
             return true;
         }
@@ -118,6 +128,47 @@ bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& cre
     }
 }
 
+// The program's creation and, when its debug strings are wanted, its debugger: then a
+// thread of its own creates the process and takes its debug events until it has ended.
+// A thread of its own, since a program stops at each debug event until its debugger lets
+// it go on, and reading a box waits for the program's answer: on one thread the two
+// could wait for each other forever.
+class ProgramStart {
+public:
+    ProgramStart(const LaunchRequest& request, PROCESS_INFORMATION& created, LaunchRecord& record) {
+        if (!request.readDebugStrings) {
+            created_ = CreateProgramProcess(request, created, record.startError);
+            return;
+        }
+        std::promise<bool> creation;
+        std::future<bool> made = creation.get_future();
+        debugger_ = std::thread([&request, &created, &record, &creation] {
+            const bool ok = CreateProgramProcess(request, created, record.startError);
+            creation.set_value(ok);
+            if (ok) {
+                record.debugStrings = DebugStringsUntilEnd(created.hProcess);
+            }
+        });
+        created_ = made.get();
+    }
+    ~ProgramStart() { Finish(); }
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    bool created() const { return created_; }
+
+    // Once the program has ended: its debugger has taken the last event.
+    void Finish() {
+        if (debugger_.joinable()) {
+            debugger_.join();
+        }
+    }
+
+private:
+    bool created_ = false;
+    std::thread debugger_;
+};
+
 }  // namespace
 
 LaunchRecord Launch(const LaunchRequest& request) {
@@ -126,7 +177,8 @@ LaunchRecord Launch(const LaunchRequest& request) {
     PROCESS_INFORMATION created{};
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    if (!CreateProgramProcess(request, created, record.startError)) {
+    ProgramStart program(request, created, record);
+    if (!program.created()) {
         return record;
     }
     record.started = true;
@@ -140,18 +192,20 @@ LaunchRecord Launch(const LaunchRequest& request) {
         }
         if (SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
             TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), INFINITE);
             break;
         }
         const std::vector<HWND> boxes = NewBoxes(created.dwProcessId, answered);
         if (!boxes.empty() && !screen.owns_lock()) {
             screen.lock();
         }
-        AnswerBoxes(process.get(), boxes, answered, record);
+        AnswerBoxes(process.get(), boxes, answered, request, record);
         if (screen.owns_lock() && !answered.empty() && !AnyShowing(answered)) {
             screen.unlock();
         }
     }
+    WaitForSingleObject(process.get(), INFINITE);
+    // Before the handles are closed: the debugger reads through the process handle.
+    program.Finish();
     record.seconds = SecondsSince(start);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.get(), &exitCode);

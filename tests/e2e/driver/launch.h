@@ -3,7 +3,8 @@
 // command line bytes, a whole environment block and a current directory of the test's
 // choosing. Every message box the program shows is read, then answered with OK. A run
 // that has not ended after a generous bound is stopped, so a hang fails one case and
-// not the suite. No Windows header here.
+// not the suite. On request the driver is the program's debugger, and keeps every debug
+// string it sends exactly as sent. No Windows header here.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,12 @@ struct LaunchRequest {
     std::string commandLine;  // handed over byte for byte; its first token can be anything
     std::string directory;    // the program's current directory
     std::vector<std::string> environment;  // NAME=VALUE entries: the program's whole block
+    // Run it as its debugger (only it, none of the programs it starts) and keep its debug
+    // strings. A program under a debugger no longer reaches its own filter for unhandled
+    // exceptions, so this is not for runs that test the fatal failure report.
+    bool readDebugStrings = false;
+    // When given: a BMP file that receives the first box as the screen shows it.
+    std::string boxPicture = "";
 };
 
 struct LaunchRecord {
@@ -25,6 +32,8 @@ struct LaunchRecord {
     unsigned long exitCode = 0;
     double seconds = 0;  // from the start until the process had ended
     std::vector<MessageBoxRecord> boxes;
+    // Each debug string whole, its terminating zero left off, in the order they came.
+    std::vector<std::string> debugStrings;
     // The program's own image in memory, read while its first box was on the screen.
     std::uintptr_t imageStart = 0;
     std::uintptr_t imageEnd = 0;

@@ -71,6 +71,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     DeleteFileA(run.recordPath.c_str());
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
                           run.commandLine, run.directory, {}};
+    request.readDebugStrings = run.readTrace;
     if (!run.environmentAlone) {
         request.environment = NeutralEnvironment();
         request.environment.push_back("PROBE_RECORD=" + run.recordPath);
@@ -87,16 +88,20 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     return RunOutcome{record.ended, record.exitCode, record.boxes, ReadProbeRecord(run.recordPath)};
 }
 
-std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs) {
+std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,
+                                     std::vector<LaunchRecord>* raws) {
     // Enough to overlap the seconds Wine takes to end a process that showed a box.
     constexpr int kWorkers = 8;
     std::vector<RunOutcome> outcomes(runs.size());
+    if (raws != nullptr) {
+        raws->assign(runs.size(), LaunchRecord{});
+    }
     std::atomic<std::size_t> next = 0;
     std::vector<std::thread> workers;
     for (int i = 0; i < kWorkers; ++i) {
         workers.emplace_back([&] {
             for (std::size_t run = next++; run < runs.size(); run = next++) {
-                outcomes[run] = RunLauncher(runs[run]);
+                outcomes[run] = RunLauncher(runs[run], raws != nullptr ? &(*raws)[run] : nullptr);
             }
         });
     }
@@ -116,8 +121,8 @@ LauncherRun& CaseBatch::Add(const std::vector<DirectoryEntry>& contents) {
     return runs.back();
 }
 
-std::vector<RunOutcome> CaseBatch::Run() const {
-    return RunLaunchers(runs);
+std::vector<RunOutcome> CaseBatch::Run(std::vector<LaunchRecord>* raws) const {
+    return RunLaunchers(runs, raws);
 }
 
 std::string WithTrailingBackslash(const std::string& directory) {

@@ -53,15 +53,19 @@ struct LauncherRun {
     // the probe's settings: a probe started then writes probe-record.txt into its current
     // directory, and records no mark.
     bool environmentAlone = false;
+    // Run as the launcher's debugger, so the raw record holds its trace.
+    bool readTrace = false;
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
 // given, receives the run's whole record (its run time, for one).
 RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw = nullptr);
 
-// Runs each of `runs`, a few at a time, and returns their outcomes in the same order.
-// Each run must have its own record path.
-std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs);
+// Runs each of `runs`, a few at a time, and returns their outcomes in the same order;
+// `raws`, when given, receives each run's whole record. Each run must have its own
+// record path.
+std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,
+                                     std::vector<LaunchRecord>* raws = nullptr);
 
 // The rows of a table, each in a case directory of its own, run together.
 struct CaseBatch {
@@ -71,7 +75,7 @@ struct CaseBatch {
     // A new case directory holding `contents`, and a plain run of the launcher in it,
     // which the caller may still change.
     LauncherRun& Add(const std::vector<DirectoryEntry>& contents);
-    std::vector<RunOutcome> Run() const;
+    std::vector<RunOutcome> Run(std::vector<LaunchRecord>* raws = nullptr) const;
 };
 
 // The value every case hands the probe through the environment; the byte 0xA0 shows
