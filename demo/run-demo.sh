@@ -1,24 +1,97 @@
 #!/usr/bin/env bash
-# Lays out a product folder with the marker file and the demo target as KXMain.exe,
-# starts launcher.exe there under Wine with a few parameters (from another directory's
-# program file, as a shortcut would), and shows what the target received.
+# make demo: builds the two launchers, the demo target and the demo's observer (no test
+# suite), lays out four folders for each program and runs the launcher in each under
+# Wine on a virtual screen, from its own program file as a shortcut would:
+#   Product Folder          ImpTrusk.hrb and the demo target as KXMain.exe: it starts
+#   Other Folder            nothing: the first message
+#   Folder Without Program  ImpTrusk.hrb only: the second message
+#   Damaged Program         ImpTrusk.hrb and a KXMain.exe that is a text file: the start
+#                           fails, silently
+# For each run it shows the trace the launcher sent (read as its debugger), each message
+# box as read back from the screen, the exit code and what the target received; a
+# picture of each box goes to build/demo/<arch>/message-*.png.
+#
+# The demo has a Wine prefix of its own (build/demo/wine-prefix), in which Wine draws the
+# boxes' frames; it is made while the programs build. JOBS sets the build's parallelism.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$here/build/wine-prefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-"$here/scripts/wine-prefix.sh"
+demo=$here/build/demo
+export WINEPREFIX=${DEMO_WINEPREFIX:-$demo/wine-prefix}
+export WINEDEBUG=-all
+
+# The Windows path of a Linux path: Wine's drive Z: is the Linux root.
+windows_path() {
+    local path=${1//\//\\}
+    echo "Z:$path"
+}
+
+# Takes the pictures the observers ask for: NAME.png.wanted holds the place of a box on
+# the screen; the picture goes to NAME.png, then the request is removed.
+take_pictures() {
+    while :; do
+        for wanted in "$demo"/win*/*.wanted; do
+            [[ -f $wanted ]] || continue
+            import -window root -crop "$(cat "$wanted")" +repage -strip \
+                -define png:exclude-chunks=date,time "${wanted%.wanted}"
+            rm "$wanted"
+        done
+        sleep 0.05
+    done
+}
+
+# On the virtual screen: one observer per program, its four runs together.
+if [[ ${1:-} == --on-screen ]]; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1  # Wine's services start on this screen
+    take_pictures &
+    trap 'kill $!' EXIT
+    status=0
+    for arch in win32 win64; do
+        place=$demo/$arch
+        echo "== build/$arch/launcher.exe"
+        echo
+        wine "$here/build/$arch/demo/demo_observer.exe" "$(windows_path "$here/build/$arch/launcher.exe")" \
+            "the product folder: the target starts" "$(windows_path "$place/Product Folder")" \
+            'launcher.exe 4711 "Q 2" C:\Data\in.txt' - \
+            "another folder, as from a shortcut without \"Start in\": the first message" \
+            "$(windows_path "$place/Other Folder")" "launcher.exe" \
+            "$(windows_path "$place/message-marker-missing.png")" \
+            "ImpTrusk.hrb but no program: the second message" \
+            "$(windows_path "$place/Folder Without Program")" "launcher.exe" \
+            "$(windows_path "$place/message-no-target.png")" \
+            "KXMain.exe is no program: the start fails, silently, and the trace says why" \
+            "$(windows_path "$place/Damaged Program")" "launcher.exe 4711" - || status=1
+    done
+    exit $status
+fi
+
+mkdir -p "$demo"
+"$here/scripts/wine-prefix.sh" --drawn-frames >"$demo/wine-prefix.log" 2>&1 &
+prefix=$!
+for arch in win32 win64; do
+    cmake --preset "$arch" >"$demo/cmake-$arch.log"
+    cmake --build --preset "$arch" -j "${JOBS:-$(nproc)}" \
+        --target launcher demo_target demo_observer >>"$demo/cmake-$arch.log"
+done
 
 for arch in win32 win64; do
-    folder="$here/build/demo/$arch/Product Folder"
-    rm -rf "$folder" && mkdir -p "$folder"
-    touch "$folder/ImpTrusk.hrb"
-    cp "$here/build/$arch/demo_target.exe" "$folder/KXMain.exe"
-    echo "== build/$arch/launcher.exe, started in \"build/demo/$arch/Product Folder\" with: 4711 \"Q 2\" C:\\Data\\in.txt"
-    status=0
-    (cd "$folder" && wine "$here/build/$arch/launcher.exe" 4711 "Q 2" 'C:\Data\in.txt') || status=$?
-    echo "launcher exit code: $status"
-    echo "the target (KXMain.exe) received:"
-    sed 's/^/  /' "$folder/received.txt"
-    echo
+    place=$demo/$arch
+    rm -rf "$place" && mkdir -p "$place"
+    mkdir "$place/Product Folder" "$place/Other Folder" "$place/Folder Without Program" \
+        "$place/Damaged Program"
+    touch "$place/Product Folder/ImpTrusk.hrb" "$place/Folder Without Program/ImpTrusk.hrb" \
+        "$place/Damaged Program/ImpTrusk.hrb"
+    cp "$here/build/$arch/demo_target.exe" "$place/Product Folder/KXMain.exe"
+    echo "This file is no program." >"$place/Damaged Program/KXMain.exe"
 done
-wineserver -k 2>/dev/null || true
+
+if ! wait $prefix; then
+    cat "$demo/wine-prefix.log" >&2
+    exit 1
+fi
+trap 'wineserver -k 2>/dev/null || true' EXIT
+status=0
+xvfb-run -a -s "-screen 0 1600x900x24" "$0" --on-screen || status=$?
+
+echo "Pictures of the messages:"
+ls "$demo"/win*/*.png | sed "s|^$here/|  |"
+exit $status

@@ -13,8 +13,9 @@ windows: win32 win64
 test-windows: windows
 	scripts/with-wine-display.sh sh -c 'ctest --preset win32 && ctest --preset win64'
 
-# Runs the launcher under Wine on a demo product folder and shows what the target received.
-demo: windows
-	demo/run-demo.sh
+# Builds the two launchers and what the demo needs (no test suite), runs each in four
+# folders under Wine and shows every outcome with its trace (demo/run-demo.sh).
+demo: deps
+	JOBS=$(JOBS) demo/run-demo.sh
 
 TEST_STEPS += test-windows

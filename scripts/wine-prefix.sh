@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Makes the project's Wine prefix once (it takes 10-20 s); later calls return at once.
 # A lock keeps two builds from making it at the same time.
+#   wine-prefix.sh [--drawn-frames]
+# With --drawn-frames Wine draws window frames and captions itself, as no window manager
+# runs on a virtual screen: for pictures of whole message boxes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build/wine-prefix}
@@ -13,4 +16,11 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     # No Mono or Gecko: nothing here needs them, and their installers would ask.
     WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >/dev/null 2>&1
     wineserver -w
+fi
+if [[ ${1:-} == --drawn-frames && ! -f "$WINEPREFIX/drawn-frames" ]]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # The caption's buttons need the Marlett font.
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    wineserver -w
+    touch "$WINEPREFIX/drawn-frames"
 fi

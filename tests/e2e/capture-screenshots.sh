@@ -18,11 +18,7 @@ export WINEPREFIX=${SCREENSHOT_WINEPREFIX:-$build/screenshot-prefix}
 export WINEDEBUG=-all
 
 if [[ -z ${CAPTURE_ON_SCREEN:-} ]]; then
-    "$here/scripts/wine-prefix.sh"
-    # Frames and captions drawn by Wine; the caption buttons need the Marlett font.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    wineserver -w
+    "$here/scripts/wine-prefix.sh" --drawn-frames
     trap 'wineserver -k 2>/dev/null || true' EXIT
     CAPTURE_ON_SCREEN=1 xvfb-run -a -s "-screen 0 1600x900x24 -br" "$0" "$@"
     exit

@@ -11,7 +11,6 @@
 // After <windows.h>, which it needs.
 #include <psapi.h>
 
-#include "tests/e2e/driver/box_picture.h"
 #include "tests/e2e/driver/debug_strings.h"
 #include "tests/e2e/driver/message_boxes.h"
 
@@ -80,14 +79,14 @@ std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
 void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, std::vector<HWND>& answered,
                  const LaunchRequest& request, LaunchRecord& record) {
     for (HWND box : boxes) {
-        const bool first = answered.empty();
-        if (first) {
+        if (answered.empty()) {
             ReadImageRange(process, record);
         }
-        // Read first: reading waits until the box has painted its icon.
         record.boxes.push_back(ReadMessageBox(box));
-        if (first && !request.boxPicture.empty() && !SaveBoxPicture(box, request.boxPicture)) {
-            std::fprintf(stderr, "e2e driver: cannot write %s\n", request.boxPicture.c_str());
+        RECT place;
+        if (request.beforeOk && GetWindowRect(box, &place)) {
+            request.beforeOk(ScreenPlace{place.left, place.top, place.right - place.left,
+                                         place.bottom - place.top});
         }
         answered.push_back(box);
         PressOk(box);
@@ -213,15 +212,19 @@ LaunchRecord Launch(const LaunchRequest& request) {
     return record;
 }
 
-std::vector<std::string> NeutralEnvironment() {
+std::vector<std::string> CurrentEnvironment() {
     std::vector<std::string> entries;
     LPCH block = GetEnvironmentStringsA();
     for (const char* entry = block; *entry != '\0';
          entry += std::char_traits<char>::length(entry) + 1) {
-        if (!IsLeftOut(entry)) {
-            entries.emplace_back(entry);
-        }
+        entries.emplace_back(entry);
     }
     FreeEnvironmentStringsA(block);
+    return entries;
+}
+
+std::vector<std::string> NeutralEnvironment() {
+    std::vector<std::string> entries = CurrentEnvironment();
+    std::erase_if(entries, IsLeftOut);
     return entries;
 }

@@ -7,10 +7,18 @@
 // string it sends exactly as sent. No Windows header here.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/driver/run_outcome.h"
+
+struct ScreenPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 
 struct LaunchRequest {
     std::string program;      // the file started (lpApplicationName), whatever the line says
@@ -21,8 +29,9 @@ struct LaunchRequest {
     // strings. A program under a debugger no longer reaches its own filter for unhandled
     // exceptions, so this is not for runs that test the fatal failure report.
     bool readDebugStrings = false;
-    // When given: a BMP file that receives the first box as the screen shows it.
-    std::string boxPicture = "";
+    // When given: called for each box once it has been read, before OK is pressed, with
+    // its place on the screen (frame included).
+    std::function<void(const ScreenPlace& box)> beforeOk = nullptr;
 };
 
 struct LaunchRecord {
@@ -40,6 +49,9 @@ struct LaunchRecord {
 };
 
 LaunchRecord Launch(const LaunchRequest& request);
+
+// This process's environment, as NAME=VALUE entries.
+std::vector<std::string> CurrentEnvironment();
 
 // This process's environment without USERDOMAIN (in any letter case) and without the
 // probe's settings, so that each case states exactly what the program sees of those.
