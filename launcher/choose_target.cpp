@@ -20,13 +20,15 @@ std::string FirstExisting(const HostOperations& host, const std::string& working
 }
 
 bool InDeveloperDomain(const HostOperations& host) {
-    const std::string variable(kDeveloperDomainVariable);
-    const std::string domain = host.EnvironmentValue(host.context, variable);
+    const std::string domain =
+        host.EnvironmentValue(host.context, std::string(kDeveloperDomainVariable));
     const bool admitted = domain.find(kDeveloperDomainMarker) != std::string::npos;
     if (domain.empty()) {
-        Trace(host, variable + " is empty or not set, so the developer candidates are not admitted");
+        Trace(host, "USERDOMAIN is empty or not set, so the developer candidates are not admitted");
     } else {
-        Trace(host, variable + (admitted ? " admits" : " does not admit") + " the developer candidates",
+        Trace(host,
+              admitted ? "USERDOMAIN admits the developer candidates"
+                       : "USERDOMAIN does not admit the developer candidates",
               domain);
     }
     return admitted;
