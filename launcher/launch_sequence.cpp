@@ -14,6 +14,17 @@ void ShowError(const HostOperations& host, const std::string& text) {
     host.ShowMessageBox(host.context, text, std::string(kErrorCaption), kErrorStyle);
 }
 
+// The very line that RunAndWait hands to Windows, by the same rule: the quoted path and
+// two blanks (BuildCommandLine without arguments), then the arguments whole. Only as much
+// of the arguments is copied as a line can show, however long they are.
+void TraceCommandLine(const HostOperations& host, const std::string& path,
+                      std::string_view arguments) {
+    const std::string quotedPath = BuildCommandLine(path, std::string_view());
+    const std::size_t length = quotedPath.size() + arguments.size();
+    Trace(host, "command line (" + std::to_string(length) + " bytes)",
+          quotedPath + std::string(arguments.substr(0, kTraceValueLimit)), length);
+}
+
 // Decimal, and for the large codes that Windows' own failures end a program with
 // (0xC0000005 and the like) also in hexadecimal, the form they are documented in.
 std::string ExitCodeText(std::uint32_t code) {
@@ -80,8 +91,6 @@ void RunLaunchSequence(const HostOperations& host) {
     Trace(host, "chosen", path);
 
     const std::string arguments = BuildArgumentString(host);
-    // The very line that RunAndWait hands to Windows, built by the same rule.
-    const std::string commandLine = BuildCommandLine(path, arguments);
-    Trace(host, "command line (" + std::to_string(commandLine.size()) + " bytes)", commandLine);
+    TraceCommandLine(host, path, arguments);
     TraceRun(host, host.RunAndWait(host.context, path, arguments));
 }

@@ -8,14 +8,15 @@ bool IsControlByte(unsigned char byte) {
 
 }  // namespace
 
-std::string TraceShown(std::string_view value) {
+std::string TraceShown(std::string_view value, std::size_t wholeLength) {
     static const char kDigits[] = "0123456789ABCDEF";
+    const std::string cut = " [cut: " + std::to_string(wholeLength) + " bytes in all]";
     std::string shown;
     shown.reserve(value.size() < kTraceValueLimit ? value.size() : kTraceValueLimit);
     for (unsigned char byte : value) {
         const std::size_t width = IsControlByte(byte) ? 4 : 1;
         if (shown.size() + width > kTraceValueLimit) {
-            return shown + " [cut: " + std::to_string(value.size()) + " bytes in all]";
+            return shown + cut;
         }
         if (width == 1) {
             shown += static_cast<char>(byte);
@@ -23,7 +24,11 @@ std::string TraceShown(std::string_view value) {
             shown.append("\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
         }
     }
-    return shown;
+    return wholeLength > value.size() ? shown + cut : shown;
+}
+
+std::string TraceShown(std::string_view value) {
+    return TraceShown(value, value.size());
 }
 
 std::string TraceLine(std::string_view what) {
@@ -40,4 +45,9 @@ void Trace(const HostOperations& host, std::string_view what) {
 
 void Trace(const HostOperations& host, std::string_view what, std::string_view value) {
     host.Trace(host.context, TraceLine(what, value));
+}
+
+void Trace(const HostOperations& host, std::string_view what, std::string_view value,
+           std::size_t wholeLength) {
+    host.Trace(host.context, TraceLine(what).append(": ").append(TraceShown(value, wholeLength)));
 }

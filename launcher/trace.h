@@ -22,6 +22,10 @@ inline constexpr std::size_t kTraceValueLimit = 32768;
 // upper-case hexadecimal digits, so a line feed inside a value cannot end the line; every
 // other byte as it is. When that would take more than kTraceValueLimit bytes, the line
 // shows what fits, whole escapes only, and then " [cut: N bytes in all]".
+//
+// A value too long to copy whole may be passed as its beginning, at least its first
+// kTraceValueLimit bytes, with `wholeLength` the length of all of it.
+std::string TraceShown(std::string_view value, std::size_t wholeLength);
 std::string TraceShown(std::string_view value);
 
 // "launcher: " and `what`; with a value, then ": " and the value shown.
@@ -31,3 +35,5 @@ std::string TraceLine(std::string_view what, std::string_view value);
 // The same lines, handed to the host.
 void Trace(const HostOperations& host, std::string_view what);
 void Trace(const HostOperations& host, std::string_view what, std::string_view value);
+void Trace(const HostOperations& host, std::string_view what, std::string_view value,
+           std::size_t wholeLength);

@@ -70,6 +70,17 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
     }
 }
 
+// A value handed over as its beginning: the note gives the whole length, also where the
+// beginning itself would fit.
+TEST(TraceShownTest, TheBeginningOfALongerValueSaysHowLongItIs) {
+    const std::size_t limit = kTraceValueLimit;
+    EXPECT_EQ(TraceShown(std::string(limit + 10, 'a'), 100000),
+              std::string(limit, 'a') + " [cut: 100000 bytes in all]");
+    EXPECT_EQ(TraceShown(std::string(limit, 'a'), limit + 1),
+              std::string(limit, 'a') + " [cut: 32769 bytes in all]");
+    EXPECT_EQ(TraceShown("abc", 3), "abc");
+}
+
 TEST(TraceLineTest, PrefixWhatAndValue) {
     EXPECT_EQ(TraceLine("no candidate found"), "launcher: no candidate found");
     EXPECT_EQ(TraceLine("chosen", "C:\\App\\a\nb.exe"), "launcher: chosen: C:\\App\\a\\x0Ab.exe");
