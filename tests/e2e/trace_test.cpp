@@ -13,8 +13,6 @@
 
 namespace {
 
-enum class Expect { MarkerMissing, NoTarget, Started, StartFails };
-
 // In `lines`, "@" stands for the working directory (with its backslash), and the line
 // "<command line>" for the one that shows the candidate's command line and its length.
 struct TraceCase {
@@ -22,7 +20,7 @@ struct TraceCase {
     std::vector<DirectoryEntry> contents;
     std::string commandLine;
     std::vector<std::string> environment;  // USERDOMAIN is absent unless given here
-    Expect expect;
+    Ending ending;
     std::string candidate;  // the file chosen
     std::string arguments;  // what it gets behind the argument head
     std::vector<std::string> lines;
@@ -43,40 +41,40 @@ std::vector<TraceCase> TraceCases() {
     EXPECT_NE(notAProgram, "") << "the system has no text for error 193";
     return {
         {"the typical run", {Marker(), Probe("KXMain.exe")}, R"(launcher 4711 "Q 2")", {},
-         Expect::Started, "KXMain.exe", " 4711 Q 2    ",
+         Ending::Started, "KXMain.exe", " 4711 Q 2    ",
          {"working directory: @", "marker found: @ImpTrusk.hrb",
           "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
           "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
           "chosen: @KXMain.exe", "<command line>",
           "target started and ended with exit code 0"}},
-        {"the first message", {Probe("KXMain.exe")}, "launcher.exe", {}, Expect::MarkerMissing,
+        {"the first message", {Probe("KXMain.exe")}, "launcher.exe", {}, Ending::MarkerMissing,
          "", "",
          {"working directory: @", "marker missing: @ImpTrusk.hrb",
           "showing the message: @ImpTrusk.hrb nicht gefunden !"}},
         {"the second message", {Marker(), Probe("KXMainD.exe")}, "launcher.exe",
-         {"USERDOMAIN=Lab"}, Expect::NoTarget, "", "",
+         {"USERDOMAIN=Lab"}, Ending::NoTarget, "", "",
          Then(kNoRegularCandidate,
               {"USERDOMAIN does not admit the developer candidates: Lab", "no candidate found",
                "showing the message: Kann die KXMain.EXE nicht finden !"})},
         {"the second message, USERDOMAIN absent", {Marker()}, "launcher.exe", {},
-         Expect::NoTarget, "", "",
+         Ending::NoTarget, "", "",
          Then(kNoRegularCandidate,
               {"USERDOMAIN is empty or not set, so the developer candidates are not admitted",
                "no candidate found", "showing the message: Kann die KXMain.EXE nicht finden !"})},
         {"a developer candidate", {Marker(), Probe("KXMainD.exe")}, "launcher.exe a",
-         {"USERDOMAIN=Lab-qrVan"}, Expect::Started, "KXMainD.exe", " a     ",
+         {"USERDOMAIN=Lab-qrVan"}, Ending::Started, "KXMainD.exe", " a     ",
          Then(kNoRegularCandidate,
               {"USERDOMAIN admits the developer candidates: Lab-qrVan",
                "candidate missing: @KXClientD64.exe", "candidate missing: @KXMainD64.exe",
                "candidate found: @KXMainD.exe", "chosen: @KXMainD.exe", "<command line>",
                "target started and ended with exit code 0"})},
         {"the target's own exit code", {Marker(), Probe("KXServer64.exe")}, "launcher.exe",
-         {"PROBE_EXIT_CODE=3"}, Expect::Started, "KXServer64.exe", kNoParameters,
+         {"PROBE_EXIT_CODE=3"}, Ending::Started, "KXServer64.exe", kNoParameters,
          {"working directory: @", "marker found: @ImpTrusk.hrb",
           "candidate found: @KXServer64.exe", "chosen: @KXServer64.exe", "<command line>",
           "target started and ended with exit code 3"}},
         {"a failed start: a candidate that is no program", {Marker(), NotAProgram("KXMain.exe")},
-         "launcher.exe", {}, Expect::StartFails, "KXMain.exe", kNoParameters,
+         "launcher.exe", {}, Ending::StartFails, "KXMain.exe", kNoParameters,
          {"working directory: @", "marker found: @ImpTrusk.hrb",
           "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
           "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
@@ -108,20 +106,6 @@ std::vector<std::string> ExpectedTrace(const TraceCase& row, const std::string& 
     return strings;
 }
 
-RunOutcome ExpectedOutcome(const TraceCase& row, const std::string& directory) {
-    switch (row.expect) {
-    case Expect::MarkerMissing:
-        return MarkerMissingOutcome(directory);
-    case Expect::NoTarget:
-        return NoTargetOutcome();
-    case Expect::StartFails:
-        return RunOutcome{true, 0, {}, ProbeRecord{}};
-    case Expect::Started:
-        break;
-    }
-    return StartedOutcome(directory, row.candidate, kArgumentHead + row.arguments);
-}
-
 TEST(TraceTest, EachRunSendsTheLinesOfItsDecisionsAndDoesWhatItDoesUntraced) {
     const std::vector<TraceCase> rows = TraceCases();
     CaseBatch batch;
@@ -136,7 +120,8 @@ TEST(TraceTest, EachRunSendsTheLinesOfItsDecisionsAndDoesWhatItDoesUntraced) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
         const std::string& directory = batch.runs[i].directory;
-        EXPECT_EQ(outcomes[i], ExpectedOutcome(rows[i], directory));
+        EXPECT_EQ(outcomes[i], EndingOutcome(rows[i].ending, directory, rows[i].candidate,
+                                             rows[i].arguments));
         EXPECT_EQ(records[i].debugStrings, ExpectedTrace(rows[i], directory));
     }
 }
@@ -149,7 +134,7 @@ TEST(TraceTest, ACommandLineTooLongForWindowsIsCutAndItsFailureNamed) {
     LauncherRun run{app.path, app.recordPath, "launcher " + std::string(32700, 'p'), {}, ""};
     run.readTrace = true;
     LaunchRecord raw;
-    EXPECT_EQ(RunLauncher(run, &raw), (RunOutcome{true, 0, {}, ProbeRecord{}}));
+    EXPECT_EQ(RunLauncher(run, &raw), EndingOutcome(Ending::StartFails, app.path, "", ""));
 
     const std::string commandLine = "\"" + app.path + "\\KXMain.exe\"  " + kArgumentHead + " " +
                                     std::string(32700, 'p') + "     ";

@@ -4,6 +4,7 @@
 
 #include "host/find_environment_value.h"
 #include "host/short_text.h"
+#include "launcher/launch_sequence.h"
 
 namespace {
 
@@ -98,4 +99,22 @@ std::string EnvironmentBlock(const std::vector<std::string>& entries) {
     }
     block.append(1, '\0');
     return block;
+}
+
+ScriptedMachine ScriptedMachineIn(const std::string& directory,
+                                  const std::vector<std::string>& files,
+                                  const std::vector<std::string>& entries) {
+    ScriptedMachine machine;
+    machine.currentDirectory = directory;
+    for (const std::string& file : files) {
+        machine.regularFiles.insert(directory + "\\" + file);
+    }
+    machine.environmentBlock = EnvironmentBlock(entries);
+    return machine;
+}
+
+RecordingHost RecordLaunchSequence(ScriptedMachine machine) {
+    RecordingHost host(std::move(machine));
+    RunLaunchSequence(host.Operations());
+    return host;
 }

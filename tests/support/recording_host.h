@@ -52,3 +52,12 @@ struct RecordingHost {
 
 // An environment block from its entries: each followed by a zero, then one more zero.
 std::string EnvironmentBlock(const std::vector<std::string>& entries);
+
+// A machine whose current directory is `directory`, holding the bare file names `files`
+// there, with the environment `entries`.
+ScriptedMachine ScriptedMachineIn(const std::string& directory,
+                                  const std::vector<std::string>& files,
+                                  const std::vector<std::string>& entries = {});
+
+// The launch sequence run once against a recording host on `machine`.
+RecordingHost RecordLaunchSequence(ScriptedMachine machine);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launch_sequence.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -88,20 +87,9 @@ TEST(TraceLineTest, PrefixWhatAndValue) {
 
 // ---- The lines of a run ---------------------------------------------------------------
 
-ScriptedMachine AppMachine(std::vector<std::string> files, std::vector<std::string> environment = {}) {
-    ScriptedMachine machine;
-    machine.currentDirectory = "C:\\App";
-    for (const std::string& file : files) {
-        machine.regularFiles.insert("C:\\App\\" + file);
-    }
-    machine.environmentBlock = EnvironmentBlock(environment);
-    return machine;
-}
-
-RecordingHost RunSequence(ScriptedMachine machine) {
-    RecordingHost host(std::move(machine));
-    RunLaunchSequence(host.Operations());
-    return host;
+ScriptedMachine AppMachine(const std::vector<std::string>& files,
+                           const std::vector<std::string>& environment = {}) {
+    return ScriptedMachineIn("C:\\App", files, environment);
 }
 
 // The lines of every run that gets as far as the last regular candidate, none found.
@@ -179,7 +167,7 @@ std::vector<TraceCase> TraceCases() {
 TEST(SequenceTraceTest, EachOutcomeLeavesItsLines) {
     for (const TraceCase& row : TraceCases()) {
         SCOPED_TRACE(row.name);
-        EXPECT_THAT(RunSequence(row.machine).trace, ElementsAreArray(row.lines));
+        EXPECT_THAT(RecordLaunchSequence(row.machine).trace, ElementsAreArray(row.lines));
     }
 }
 
@@ -188,7 +176,7 @@ TEST(SequenceTraceTest, EachOutcomeLeavesItsLines) {
 TEST(SequenceTraceTest, EachLineFollowsTheAnswerItReports) {
     ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXClient64.exe"});
     machine.commandLine = "launcher a";
-    EXPECT_THAT(RunSequence(machine).journal,
+    EXPECT_THAT(RecordLaunchSequence(machine).journal,
                 ElementsAre("CurrentDirectory", "Trace launcher: working directory: C:\\App\\",
                             "RegularFileExists C:\\App\\ImpTrusk.hrb",
                             "Trace launcher: marker found: C:\\App\\ImpTrusk.hrb",
@@ -205,7 +193,7 @@ TEST(SequenceTraceTest, EachLineFollowsTheAnswerItReports) {
                             "RunAndWait C:\\App\\KXClient64.exe",
                             "Trace launcher: target started and ended with exit code 0"));
 
-    const RecordingHost missing = RunSequence(AppMachine({}, {"USERDOMAIN=qrVan"}));
+    const RecordingHost missing = RecordLaunchSequence(AppMachine({}, {"USERDOMAIN=qrVan"}));
     EXPECT_THAT(missing.journal,
                 ElementsAre("CurrentDirectory", "Trace launcher: working directory: C:\\App\\",
                             "RegularFileExists C:\\App\\ImpTrusk.hrb",
@@ -248,7 +236,7 @@ TEST(SequenceTraceTest, TheLastLineSaysWhatBecameOfTheStart) {
         ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
         machine.startFails = row.startFails;
         (row.startFails ? machine.failedStart : machine.finishedRun) = row.report;
-        const RecordingHost host = RunSequence(machine);
+        const RecordingHost host = RecordLaunchSequence(machine);
         ASSERT_FALSE(host.trace.empty());
         EXPECT_EQ(host.trace.back(), row.line);
         // Whatever Windows answered, the run is the same: one start, no box.
@@ -262,14 +250,14 @@ TEST(SequenceTraceTest, TheLastLineSaysWhatBecameOfTheStart) {
 TEST(SequenceTraceTest, CommandLineLineIsExactOrSaysWhereItIsCut) {
     ScriptedMachine control = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     control.commandLine = "launcher \"a\nb\"";
-    const RecordingHost controlRun = RunSequence(control);
+    const RecordingHost controlRun = RecordLaunchSequence(control);
     EXPECT_EQ(controlRun.trace.at(7), "launcher: command line (106 bytes): \"C:\\App\\KXMain.exe\"  " +
                                           kArgumentHead + R"( a\x0Ab     )");
 
     ScriptedMachine huge = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     const std::string value(40000, 'v');
     huge.commandLine = "launcher " + value;
-    const RecordingHost hugeRun = RunSequence(huge);
+    const RecordingHost hugeRun = RecordLaunchSequence(huge);
     const std::string& line = hugeRun.trace.at(7);
     EXPECT_EQ(line.rfind("launcher: command line (40103 bytes): \"C:\\App\\KXMain.exe\"  ", 0), 0u)
         << line.substr(0, 80);

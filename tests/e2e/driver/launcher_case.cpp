@@ -144,3 +144,18 @@ RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
         "\"" + WithTrailingBackslash(directory) + name + "\"  " + arguments;
     return RunOutcome{true, 0, {}, ProbeRecord{true, commandLine, directory, kProbeMark}};
 }
+
+RunOutcome EndingOutcome(Ending ending, const std::string& directory,
+                         const std::string& candidate, const std::string& arguments) {
+    switch (ending) {
+    case Ending::MarkerMissing:
+        return MarkerMissingOutcome(directory);
+    case Ending::NoTarget:
+        return NoTargetOutcome();
+    case Ending::StartFails:
+        return RunOutcome{true, 0, {}, ProbeRecord{}};
+    case Ending::Started:
+        break;
+    }
+    return StartedOutcome(directory, candidate, kArgumentHead + arguments);
+}

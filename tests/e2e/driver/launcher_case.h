@@ -100,3 +100,10 @@ RunOutcome NoTargetOutcome();
 // The candidate `name` started from `directory` with `arguments` behind its quoted path.
 RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
                           const std::string& arguments);
+
+// The four ways a run ends, as a table row names them, and the outcome of each for a run
+// in `directory`; `candidate` and `arguments` (behind the argument head) are what a
+// started candidate must receive. A failed start shows no box and starts nothing.
+enum class Ending { MarkerMissing, NoTarget, Started, StartFails };
+RunOutcome EndingOutcome(Ending ending, const std::string& directory,
+                         const std::string& candidate, const std::string& arguments);
