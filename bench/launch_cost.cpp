@@ -144,7 +144,7 @@ std::string LauncherArguments() {
                    ? kParameters[static_cast<std::size_t>(index - 1)]
                    : std::string();
     };
-    return BuildArgumentString(host);
+    return BuildArgumentString(host).value_or(std::string());
 }
 
 // The launcher's common path as a batch file: the marker, the first existing regular

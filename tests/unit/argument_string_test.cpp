@@ -27,7 +27,7 @@ ScriptedMachine MachineWithCommandLine(const std::string& commandLine) {
 
 std::string ArgumentsFor(const std::string& commandLine) {
     RecordingHost host(MachineWithCommandLine(commandLine));
-    return BuildArgumentString(host.Operations());
+    return BuildArgumentString(host.Operations()).value();
 }
 
 struct ArgumentCase {
