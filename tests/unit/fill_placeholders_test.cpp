@@ -83,6 +83,8 @@ std::vector<FillCase> FillCases() {
         {"a value of % alone before the text's digit", "%12", {"%"}, ""},
         {"% at a value's end, the digit from the next value", "%1%2", {"a%", "3b", "V"}, "aVb"},
         {"% at a value's end, then % and the digit", "%1%2", {"a%", "%3", "V"}, "a%V"},
+        {"one value entered with and without a held %", "%1%%1", {"2x", "VW"}, "2xVWx"},
+        {"... and shorter after the rounds than before", "%1%%1", {"2%3%3", "V"}, "2V"},
         {"% held by two rounds at once", "%1%2", {"%", "%", "", "x"}, "%%"},
         {"a value ending in % before the text's end", "%1", {"%2%"}, "%"},
         {"a % held to the end by several rounds", "%1", {"%%2"}, "%"},
