@@ -50,11 +50,11 @@ void Add(Rounds& rounds, Output& out, std::size_t length) {
     }
 }
 
-void Put(Rounds& rounds, Output& out, char byte) {
+void Put(Rounds& rounds, Output& out, std::string_view bytes) {
     if (out.text != nullptr) {
-        out.text->push_back(byte);
+        out.text->append(bytes);
     }
-    Add(rounds, out, 1);
+    Add(rounds, out, bytes.size());
 }
 
 void Insert(Rounds& rounds, int value, Pending& pending, Output& out);
@@ -78,18 +78,32 @@ void Pass(Rounds& rounds, char byte, int round, Pending& pending, Output& out) {
             return;
         }
     }
-    Put(rounds, out, byte);
+    Put(rounds, out, std::string_view(&byte, 1));
 }
 
-// Value `value`, byte by byte, into the rounds after its own; returns their pending "%"
-// once it has gone through.
-Pending PassValue(Rounds& rounds, int value, Pending pending, Output& out) {
-    for (const char byte : rounds.values[value - 1]) {
-        Pass(rounds, byte, value + 1, pending, out);
-        if (rounds.tooLong) {
-            break;
+// `bytes` into round `round` and on, one by one; but while none of those rounds holds a
+// "%", every byte up to the next "%" goes through them all unchanged, and at once.
+void PassBytes(Rounds& rounds, std::string_view bytes, int round, Pending& pending, Output& out) {
+    std::size_t at = 0;
+    while (at < bytes.size() && !rounds.tooLong) {
+        if ((pending & ~RoundsUpTo(round - 1)) == 0) {
+            const std::size_t percent = bytes.find('%', at);
+            const std::size_t end = percent == std::string_view::npos ? bytes.size() : percent;
+            Put(rounds, out, bytes.substr(at, end - at));
+            at = end;
+            if (at == bytes.size() || rounds.tooLong) {
+                break;
+            }
         }
+        Pass(rounds, bytes[at], round, pending, out);
+        ++at;
     }
+}
+
+// Value `value` into the rounds after its own; returns their pending "%" once it has gone
+// through.
+Pending PassValue(Rounds& rounds, int value, Pending pending, Output& out) {
+    PassBytes(rounds, rounds.values[value - 1], value + 1, pending, out);
     return pending & ~RoundsUpTo(value);
 }
 
@@ -114,7 +128,8 @@ void Insert(Rounds& rounds, int value, Pending& pending, Output& out) {
     if (out.text == nullptr || outcome.length == 0) {
         Add(rounds, out, outcome.length);
     } else if (outcome.length >= rounds.values[value - 1].size()) {
-        // Written anew each time: the bytes passed are no more than the bytes written.
+        // Written anew each time: the value is no longer than what it writes, so the work
+        // stays in proportion to the result.
         PassValue(rounds, value, pending, out);
     } else {
         // Shorter than its value: written once, copied from then on.
@@ -132,11 +147,9 @@ void Insert(Rounds& rounds, int value, Pending& pending, Output& out) {
 
 void PassText(Rounds& rounds, std::string_view text, Output& out) {
     Pending pending = 0;
-    for (const char byte : text) {
-        Pass(rounds, byte, 1, pending, out);
-        if (rounds.tooLong) {
-            return;
-        }
+    PassBytes(rounds, text, 1, pending, out);
+    if (rounds.tooLong) {
+        return;
     }
     // At the end of its text each round passes on the "%" it still holds, which the next
     // round takes as the last byte of its own text.
