@@ -16,6 +16,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/feeding_chain.h"
 
 namespace {
 
@@ -221,13 +222,6 @@ std::vector<RobustnessCase> OversizedCases() {
     for (int i = 0; i < 1000; ++i) {
         placeholdersFilled += p100;
     }
-    std::string feedingChain;
-    for (const char* placeholder : {"%2", "%3", "%4"}) {
-        feedingChain += feedingChain.empty() ? "" : " ";
-        for (int i = 0; i < 1000; ++i) {
-            feedingChain += placeholder;
-        }
-    }
     const std::string domainPad250(250, 'd');
     const std::vector<DirectoryEntry> app = {Marker(), Probe("KXMain.exe")};
     const std::vector<DirectoryEntry> developer = {Marker(), Probe("KXMainD.exe")};
@@ -266,11 +260,11 @@ std::vector<RobustnessCase> OversizedCases() {
         // Parameters 1 to 3 that fill each other's placeholders a thousand times: round 3
         // would hold 2 GB, and parameter 4 decides what is left of it.
         {.name = "a feeding chain of 6 KB, the fourth parameter empty: the short line, at once",
-         .contents = app, .commandLine = "launcher.exe " + feedingChain + " \"\"",
+         .contents = app, .commandLine = "launcher.exe " + FeedingChain("\"\""),
          .candidate = "KXMain.exe", .arguments = kNoParameters},
         {.name = "a feeding chain of 6 KB, the fourth parameter one byte: 10^9 bytes, never "
                  "built, no start tried, nothing shown",
-         .contents = app, .commandLine = "launcher.exe " + feedingChain + " x",
+         .contents = app, .commandLine = "launcher.exe " + FeedingChain("x"),
          .expect = Expect::StartFails},
         // A large environment, USERDOMAIN last.
         {.name = "2,000 entries, USERDOMAIN last with qrVan inside: the developer candidate",

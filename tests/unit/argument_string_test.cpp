@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher/replace_all.h"
+#include "tests/support/feeding_chain.h"
 #include "tests/support/plain_rounds.h"
 #include "tests/support/recording_host.h"
 
@@ -92,21 +93,6 @@ TEST(BuildArgumentStringTest, ReadsTheCountOnceThenParametersUpToSix) {
     }
 }
 
-std::string Repeated(const std::string& text, std::size_t times) {
-    std::string repeated;
-    for (std::size_t i = 0; i < times; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
-
-// Parameters 1 to 3 that each fill the next one's placeholder a thousand times: round 3
-// would hold 2 GB, and parameter 4 decides what is left of it.
-std::string FeedingChain(const std::string& fourth) {
-    return "launcher " + Repeated("%2", 1000) + " " + Repeated("%3", 1000) + " " +
-           Repeated("%4", 1000) + " " + fourth;
-}
-
 struct LimitCase {
     std::string name;
     std::string commandLine;
@@ -118,10 +104,10 @@ TEST(BuildArgumentStringTest, BuildsNothingLongerThanAnyWindowsTakes) {
     // 82 bytes of prefix, head and blanks, and what the values become.
     const std::string v98 = std::string(98, 'v');
     const std::vector<LimitCase> rows = {
-        {"the chain shrinks back: the fourth parameter empty", FeedingChain("\"\""), 82},
-        {"the chain stays long: the fourth parameter one byte", FeedingChain("x"),
+        {"the chain shrinks back: the fourth parameter empty", "launcher " + FeedingChain("\"\""), 82},
+        {"the chain stays long: the fourth parameter one byte", "launcher " + FeedingChain("x"),
          std::nullopt},
-        {"the chain's fourth parameter a placeholder of no round", FeedingChain("%7"),
+        {"the chain's fourth parameter a placeholder of no round", "launcher " + FeedingChain("%7"),
          std::nullopt},
         {"one value of 98,219 bytes: 98,301 bytes", "launcher " + std::string(98219, 'v'), 98301},
         {"one value of 98,220 bytes: 98,302 bytes", "launcher " + std::string(98220, 'v'),
@@ -142,7 +128,7 @@ TEST(BuildArgumentStringTest, BuildsNothingLongerThanAnyWindowsTakes) {
         }
     }
     // The shrinking chain's exact result: every placeholder gone, each blank kept.
-    EXPECT_EQ(ArgumentsFor(FeedingChain("\"\"")), kPrefix + kHead + "      ");
+    EXPECT_EQ(ArgumentsFor("launcher " + FeedingChain("\"\"")), kPrefix + kHead + "      ");
 }
 
 // The result equals the six plain rounds over the template, with the prefix before it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/feeding_chain.h"
 #include "tests/support/plain_rounds.h"
 
 namespace {
@@ -31,14 +32,6 @@ RoundValues ValuesOf(const std::vector<std::string>& values) {
         view[i] = values[i];
     }
     return view;
-}
-
-std::string Repeated(const std::string& text, std::size_t times) {
-    std::string repeated;
-    for (std::size_t i = 0; i < times; ++i) {
-        repeated += text;
-    }
-    return repeated;
 }
 
 std::string Digit(int round) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -158,20 +159,10 @@ std::vector<std::string> ThroughRegularCandidates() {
     return calls;
 }
 
-std::string Repeated(const std::string& text, std::size_t times) {
-    std::string repeated;
-    for (std::size_t i = 0; i < times; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
-
 // An argument string longer than any Windows takes is not built and no start is tried:
 // the run ends as when the start fails, with nothing shown. One byte shorter, the start
 // is tried, and Windows decides.
 TEST(LaunchSequenceTest, ArgumentStringTooLongForWindowsStartsNothing) {
-    const std::string chain =
-        "launcher " + Repeated("%2", 1000) + " " + Repeated("%3", 1000) + " " + Repeated("%4", 1000);
     struct LimitCase {
         std::string name;
         std::string commandLine;
@@ -180,8 +171,8 @@ TEST(LaunchSequenceTest, ArgumentStringTooLongForWindowsStartsNothing) {
         std::string arguments;  // of the start
     };
     const std::vector<LimitCase> rows = {
-        {"a chain of placeholders that stays 10^9 bytes", chain + " x", 4, false, ""},
-        {"a chain of placeholders that shrinks back", chain + " \"\"", 4, true,
+        {"a chain of placeholders that stays 10^9 bytes", "launcher " + FeedingChain("x"), 4, false, ""},
+        {"a chain of placeholders that shrinks back", "launcher " + FeedingChain("\"\""), 4, true,
          kArgumentHead + "      "},
         {"98,302 bytes", "launcher " + std::string(98220, 'v'), 1, false, ""},
         {"98,301 bytes", "launcher " + std::string(98219, 'v'), 1, true,
