@@ -5,7 +5,9 @@
 //
 //   demo_observer.exe LAUNCHER (TITLE DIRECTORY COMMAND-LINE PICTURE)...
 //
-// Each group of four is one run of LAUNCHER in DIRECTORY with exactly COMMAND-LINE.
+// Each group of four is one run of LAUNCHER in DIRECTORY with exactly COMMAND-LINE, all
+// of them in any script: they reach the launcher through the wide calls, and everything
+// shown is UTF-8.
 // PICTURE, unless it is "-", names a PNG file for a picture of the run's first box: with
 // the box on the screen, the observer writes its place (WIDTHxHEIGHT+LEFT+TOP) into
 // PICTURE.wanted and waits until that file is gone; whoever took the picture from the
@@ -14,7 +16,6 @@
 // run started and ended by itself.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launch.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
@@ -36,14 +38,14 @@ struct DemoRun {
 void AskForPicture(const std::string& picture, const ScreenPlace& place) {
     // The box paints its frame and text a moment after its icon.
     Sleep(300);
-    const std::string wanted = picture + ".wanted";
-    const std::string writing = wanted + ".part";
-    if (FILE* file = std::fopen(writing.c_str(), "wb")) {
+    const std::wstring wanted = Widen(picture + ".wanted");
+    const std::wstring writing = wanted + L".part";
+    if (FILE* file = _wfopen(writing.c_str(), L"wb")) {
         std::fprintf(file, "%dx%d+%d+%d\n", place.width, place.height, place.left, place.top);
         std::fclose(file);
-        MoveFileExA(writing.c_str(), wanted.c_str(), MOVEFILE_REPLACE_EXISTING);
+        MoveFileExW(writing.c_str(), wanted.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
-    for (int look = 0; look < 200 && GetFileAttributesA(wanted.c_str()) != INVALID_FILE_ATTRIBUTES;
+    for (int look = 0; look < 200 && GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES;
          ++look) {
         Sleep(50);
     }
@@ -51,10 +53,15 @@ void AskForPicture(const std::string& picture, const ScreenPlace& place) {
 
 // What the demo target wrote into the folder it was started in; empty when none ran.
 std::string ReceivedText(const std::string& directory) {
-    std::ifstream file(directory + "\\received.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    if (FILE* file = _wfopen(Widen(directory + "\\received.txt").c_str(), L"rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) {
+            text.append(buffer, n);
+        }
+        std::fclose(file);
+    }
+    return text;
 }
 
 void PrintIndented(const std::string& text, const char* indent) {
@@ -112,7 +119,11 @@ bool Show(const DemoRun& run, const LaunchRecord& record) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** wideArgv) {
+    std::vector<std::string> argv;
+    for (int i = 0; i < argc; ++i) {
+        argv.push_back(Utf8Of(wideArgv[i]));
+    }
     if (argc < 6 || (argc - 2) % 4 != 0) {
         std::fprintf(stderr, "usage: demo_observer LAUNCHER (TITLE DIRECTORY COMMAND-LINE "
                              "PICTURE)...\n");
@@ -120,7 +131,8 @@ int main(int argc, char** argv) {
     }
     std::vector<DemoRun> runs;
     for (int i = 2; i + 3 < argc; i += 4) {
-        DemoRun run{argv[i], LaunchRequest{argv[1], argv[i + 2], argv[i + 1], CurrentEnvironment()},
+        DemoRun run{argv[i],
+                    LaunchRequest{argv[1], argv[i + 2], argv[i + 1], CurrentEnvironment(true), true},
                     argv[i + 3]};
         run.request.readDebugStrings = true;
         if (run.picture == "-") {

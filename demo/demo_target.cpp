@@ -1,16 +1,20 @@
 // A stand-in for the product's main program in `make demo`: it writes what it was
-// started with into received.txt in its current directory, as plain text.
+// started with into received.txt in its current directory, as UTF-8 text read through
+// the wide calls, so a folder name in any script shows as it is.
 
 #include <cstdio>
 #include <string>
 
 #include "host/windows/windows_api.h"
+#include "tests/support/wide_text.h"
 
 int main() {
-    char directory[MAX_PATH * 4];
-    const DWORD length = GetCurrentDirectoryA(sizeof(directory), directory);
-    const std::string text = std::string("command line:      ") + GetCommandLineA() + "\n" +
-                             "current directory: " + std::string(directory, length) + "\n";
+    wchar_t directory[MAX_PATH * 4];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, directory);
+    const std::string text = "command line:      " + Utf8Of(GetCommandLineW()) + "\n" +
+                             "current directory: " +
+                             Utf8Of(std::wstring_view(directory, length < MAX_PATH * 4 ? length : 0)) +
+                             "\n";
     if (FILE* file = std::fopen("received.txt", "wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);

@@ -2,7 +2,8 @@
 # make demo: builds the two launchers, the demo target and the demo's observer (no test
 # suite), lays out four folders for each program and runs the launcher in each under
 # Wine on a virtual screen, from its own program file as a shortcut would:
-#   Product Folder          ImpTrusk.hrb and the demo target as KXMain.exe: it starts
+#   Produkt Łódź Ω          ImpTrusk.hrb and the demo target as KXMain.exe: it starts (a
+#                           Polish and a Greek letter: no ANSI code page holds both)
 #   Other Folder            nothing: the first message
 #   Folder Without Program  ImpTrusk.hrb only: the second message
 #   Damaged Program         ImpTrusk.hrb and a KXMain.exe that is a text file: the start
@@ -50,7 +51,7 @@ if [[ ${1:-} == --on-screen ]]; then
         echo "== build/$arch/launcher.exe"
         echo
         wine "$here/build/$arch/demo/demo_observer.exe" "$(windows_path "$here/build/$arch/launcher.exe")" \
-            "the product folder: the target starts" "$(windows_path "$place/Product Folder")" \
+            "the product folder: the target starts" "$(windows_path "$place/Produkt Łódź Ω")" \
             'launcher.exe 4711 "Q 2" C:\Data\in.txt' - \
             "another folder, as from a shortcut without \"Start in\": the first message" \
             "$(windows_path "$place/Other Folder")" "launcher.exe" \
@@ -76,11 +77,11 @@ done
 for arch in win32 win64; do
     place=$demo/$arch
     rm -rf "$place" && mkdir -p "$place"
-    mkdir "$place/Product Folder" "$place/Other Folder" "$place/Folder Without Program" \
+    mkdir "$place/Produkt Łódź Ω" "$place/Other Folder" "$place/Folder Without Program" \
         "$place/Damaged Program"
-    touch "$place/Product Folder/ImpTrusk.hrb" "$place/Folder Without Program/ImpTrusk.hrb" \
+    touch "$place/Produkt Łódź Ω/ImpTrusk.hrb" "$place/Folder Without Program/ImpTrusk.hrb" \
         "$place/Damaged Program/ImpTrusk.hrb"
-    cp "$here/build/$arch/demo_target.exe" "$place/Product Folder/KXMain.exe"
+    cp "$here/build/$arch/demo_target.exe" "$place/Produkt Łódź Ω/KXMain.exe"
     echo "This file is no program." >"$place/Damaged Program/KXMain.exe"
 done
 

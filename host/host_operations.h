@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/run_report.h"
+#include "host/text_encoding.h"
 
 struct HostOperations {
     void* context;
@@ -31,4 +32,7 @@ struct HostOperations {
     // One line of the trace for the people who deploy the launcher, without a line end;
     // nothing a user sees. On Windows a debug string.
     void (*Trace)(void* context, const std::string& line);
+
+    // How the text that the operations take and give is made of characters.
+    TextEncoding encoding;
 };

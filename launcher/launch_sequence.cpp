@@ -77,7 +77,8 @@ void RunLaunchSequence(const HostOperations& host) {
     const bool markerFound = host.RegularFileExists(host.context, markerPath);
     Trace(host, markerFound ? "marker found" : "marker missing", markerPath);
     if (!markerFound) {
-        ShowError(host, CutToShortText(markerPath + std::string(kMarkerMissingSuffix)));
+        ShowError(host,
+                  CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
         return;
     }
 
@@ -90,7 +91,13 @@ void RunLaunchSequence(const HostOperations& host) {
     const std::string path = workingDirectory + target;
     Trace(host, "chosen", path);
 
-    const std::string arguments = BuildArgumentString(host);
-    TraceCommandLine(host, path, arguments);
-    TraceRun(host, host.RunAndWait(host.context, path, arguments));
+    const std::optional<std::string> arguments = BuildArgumentString(host);
+    // Longer than any Windows takes: not even tried, which ends as a failed start does.
+    if (!arguments) {
+        Trace(host, "not started: the argument string would be longer than " +
+                        std::to_string(kLongestArgumentString) + " bytes, more than any Windows takes");
+        return;
+    }
+    TraceCommandLine(host, path, *arguments);
+    TraceRun(host, host.RunAndWait(host.context, path, *arguments));
 }

@@ -1,42 +1,38 @@
 #include "launcher/trace.h"
 
-namespace {
-
-bool IsControlByte(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F;
-}
-
-}  // namespace
-
-std::string TraceShown(std::string_view value, std::size_t wholeLength) {
+std::string TraceShown(std::string_view value, const TextEncoding& encoding,
+                       std::size_t wholeLength) {
     static const char kDigits[] = "0123456789ABCDEF";
     const std::string cut = " [cut: " + std::to_string(wholeLength) + " bytes in all]";
     std::string shown;
     shown.reserve(value.size() < kTraceValueLimit ? value.size() : kTraceValueLimit);
-    for (unsigned char byte : value) {
-        const std::size_t width = IsControlByte(byte) ? 4 : 1;
-        if (shown.size() + width > kTraceValueLimit) {
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t length = CharacterLength(value, at, encoding);
+        const unsigned char byte = static_cast<unsigned char>(value[at]);
+        const bool control = length == 1 && (byte < 0x20 || byte == 0x7F);
+        if (shown.size() + (control ? 4 : length) > kTraceValueLimit) {
             return shown + cut;
         }
-        if (width == 1) {
-            shown += static_cast<char>(byte);
-        } else {
+        if (control) {
             shown.append("\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+        } else {
+            shown.append(value.substr(at, length));
         }
+        at += length;
     }
     return wholeLength > value.size() ? shown + cut : shown;
 }
 
-std::string TraceShown(std::string_view value) {
-    return TraceShown(value, value.size());
+std::string TraceShown(std::string_view value, const TextEncoding& encoding) {
+    return TraceShown(value, encoding, value.size());
 }
 
 std::string TraceLine(std::string_view what) {
     return std::string(kTracePrefix).append(what);
 }
 
-std::string TraceLine(std::string_view what, std::string_view value) {
-    return TraceLine(what).append(": ").append(TraceShown(value));
+std::string TraceLine(std::string_view what, std::string_view value, const TextEncoding& encoding) {
+    return TraceLine(what).append(": ").append(TraceShown(value, encoding));
 }
 
 void Trace(const HostOperations& host, std::string_view what) {
@@ -44,10 +40,11 @@ void Trace(const HostOperations& host, std::string_view what) {
 }
 
 void Trace(const HostOperations& host, std::string_view what, std::string_view value) {
-    host.Trace(host.context, TraceLine(what, value));
+    host.Trace(host.context, TraceLine(what, value, host.encoding));
 }
 
 void Trace(const HostOperations& host, std::string_view what, std::string_view value,
            std::size_t wholeLength) {
-    host.Trace(host.context, TraceLine(what).append(": ").append(TraceShown(value, wholeLength)));
+    host.Trace(host.context,
+               TraceLine(what).append(": ").append(TraceShown(value, host.encoding, wholeLength)));
 }

@@ -20,19 +20,21 @@ inline constexpr std::size_t kTraceValueLimit = 32768;
 
 // `value` as a line shows it: each control byte (0x00..0x1F and 0x7F) as \xNN with two
 // upper-case hexadecimal digits, so a line feed inside a value cannot end the line; every
-// other byte as it is. When that would take more than kTraceValueLimit bytes, the line
-// shows what fits, whole escapes only, and then " [cut: N bytes in all]".
+// other character as it is. When that would take more than kTraceValueLimit bytes, the
+// line shows what fits, whole escapes and whole characters only, and then
+// " [cut: N bytes in all]".
 //
 // A value too long to copy whole may be passed as its beginning, at least its first
 // kTraceValueLimit bytes, with `wholeLength` the length of all of it.
-std::string TraceShown(std::string_view value, std::size_t wholeLength);
-std::string TraceShown(std::string_view value);
+std::string TraceShown(std::string_view value, const TextEncoding& encoding,
+                       std::size_t wholeLength);
+std::string TraceShown(std::string_view value, const TextEncoding& encoding);
 
 // "launcher: " and `what`; with a value, then ": " and the value shown.
 std::string TraceLine(std::string_view what);
-std::string TraceLine(std::string_view what, std::string_view value);
+std::string TraceLine(std::string_view what, std::string_view value, const TextEncoding& encoding);
 
-// The same lines, handed to the host.
+// The same lines, handed to the host; a value is shown in the host's encoding.
 void Trace(const HostOperations& host, std::string_view what);
 void Trace(const HostOperations& host, std::string_view what, std::string_view value);
 void Trace(const HostOperations& host, std::string_view what, std::string_view value,

@@ -35,7 +35,8 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 }  // namespace
 
 HostOperations WindowsHostOperations() {
-    return HostOperations{nullptr,          ParameterCount,    Parameter,  CurrentDirectory,
-                          RegularFileExists, EnvironmentValue, RunAndWait, ShowMessageBox,
-                          WindowsTrace};
+    return HostOperations{nullptr,          ParameterCount,    Parameter,
+                          CurrentDirectory, RegularFileExists, EnvironmentValue,
+                          RunAndWait,       ShowMessageBox,    WindowsTrace,
+                          WindowsTextEncoding()};
 }

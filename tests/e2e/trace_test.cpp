@@ -10,6 +10,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/feeding_chain.h"
 
 namespace {
 
@@ -79,6 +80,15 @@ std::vector<TraceCase> TraceCases() {
           "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
           "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
           "chosen: @KXMain.exe", "<command line>", "start failed: error 193: " + notAProgram}},
+        {"an argument string longer than any Windows takes: no start is tried",
+         {Marker(), Probe("KXMain.exe")}, "launcher " + FeedingChain("x"), {}, Ending::StartFails,
+         "KXMain.exe", "",
+         {"working directory: @", "marker found: @ImpTrusk.hrb",
+          "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
+          "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
+          "chosen: @KXMain.exe",
+          "not started: the argument string would be longer than 98301 bytes, more than any "
+          "Windows takes"}},
     };
 }
 

@@ -48,7 +48,9 @@ std::string EnvironmentValue(void* context, const std::string& name) {
     if (host.machine.environmentBlockMissing) {
         return std::string();
     }
-    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name));
+    const TextEncoding& encoding = host.machine.encoding;
+    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name, encoding),
+                                encoding);
 }
 
 RunReport RunAndWait(void* context, const std::string& path, const std::string& arguments) {
@@ -78,7 +80,8 @@ void Trace(void* context, const std::string& line) {
 
 RecordingHost::RecordingHost(ScriptedMachine scripted)
     : machine(std::move(scripted)),
-      parameters(MakeParameterTable(machine.moduleFileName, machine.commandLine)) {}
+      parameters(
+          MakeParameterTable(machine.moduleFileName, machine.commandLine, machine.encoding)) {}
 
 HostOperations RecordingHost::Operations() {
     return HostOperations{this,
@@ -89,7 +92,8 @@ HostOperations RecordingHost::Operations() {
                           EnvironmentValue,
                           RunAndWait,
                           ShowMessageBox,
-                          Trace};
+                          Trace,
+                          machine.encoding};
 }
 
 std::string EnvironmentBlock(const std::vector<std::string>& entries) {

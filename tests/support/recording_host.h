@@ -22,6 +22,7 @@ struct ScriptedMachine {
     // What RunAndWait reports: `failedStart` when the start fails, else `finishedRun`.
     RunReport failedStart{false, false, 0, 193, "%1 is not a valid Win32 application."};
     RunReport finishedRun{true, true, 0, 0, ""};
+    TextEncoding encoding = kSingleByteText;  // of every text above
 };
 
 struct MessageBoxShown {

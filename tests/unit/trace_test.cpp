@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -41,8 +42,11 @@ TEST(TraceShownTest, EscapesControlBytesOnly) {
     };
     for (const ShownCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TraceShown(row.value), row.shown);
+        EXPECT_EQ(TraceShown(row.value, kSingleByteText), row.shown);
+        EXPECT_EQ(TraceShown(row.value, kUtf8Text), row.shown);
     }
+    EXPECT_EQ(TraceShown("\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xF0\x9F\x93\xA6", kUtf8Text),
+              "\xC5\x81\xC3\xB3" "d\xC5\xBA\\x09\xF0\x9F\x93\xA6");
 }
 
 TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
@@ -65,24 +69,38 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
     };
     for (const CutCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TraceShown(row.value), row.shown);
+        EXPECT_EQ(TraceShown(row.value, kSingleByteText), row.shown);
     }
+}
+
+// In UTF-8 the cut falls between characters; in a single-byte code page every byte is one.
+TEST(TraceShownTest, CutsUtf8BetweenCharacters) {
+    const std::size_t limit = kTraceValueLimit;
+    const std::string value = std::string(limit - 1, 'a') + "\xC5\x82" + "b";  // U+0142
+    EXPECT_EQ(TraceShown(value, kUtf8Text),
+              std::string(limit - 1, 'a') + " [cut: 32770 bytes in all]");
+    EXPECT_EQ(TraceShown(value, kSingleByteText),
+              std::string(limit - 1, 'a') + "\xC5 [cut: 32770 bytes in all]");
+    const std::string emoji = std::string(limit - 4, 'a') + "\xF0\x9F\x93\xA6" + "b";
+    EXPECT_EQ(TraceShown(emoji, kUtf8Text),
+              std::string(limit - 4, 'a') + "\xF0\x9F\x93\xA6 [cut: 32769 bytes in all]");
 }
 
 // A value handed over as its beginning: the note gives the whole length, also where the
 // beginning itself would fit.
 TEST(TraceShownTest, TheBeginningOfALongerValueSaysHowLongItIs) {
     const std::size_t limit = kTraceValueLimit;
-    EXPECT_EQ(TraceShown(std::string(limit + 10, 'a'), 100000),
+    EXPECT_EQ(TraceShown(std::string(limit + 10, 'a'), kSingleByteText, 100000),
               std::string(limit, 'a') + " [cut: 100000 bytes in all]");
-    EXPECT_EQ(TraceShown(std::string(limit, 'a'), limit + 1),
+    EXPECT_EQ(TraceShown(std::string(limit, 'a'), kSingleByteText, limit + 1),
               std::string(limit, 'a') + " [cut: 32769 bytes in all]");
-    EXPECT_EQ(TraceShown("abc", 3), "abc");
+    EXPECT_EQ(TraceShown("abc", kSingleByteText, 3), "abc");
 }
 
 TEST(TraceLineTest, PrefixWhatAndValue) {
     EXPECT_EQ(TraceLine("no candidate found"), "launcher: no candidate found");
-    EXPECT_EQ(TraceLine("chosen", "C:\\App\\a\nb.exe"), "launcher: chosen: C:\\App\\a\\x0Ab.exe");
+    EXPECT_EQ(TraceLine("chosen", "C:\\App\\a\nb.exe", kSingleByteText),
+              "launcher: chosen: C:\\App\\a\\x0Ab.exe");
 }
 
 // ---- The lines of a run ---------------------------------------------------------------
@@ -266,6 +284,33 @@ TEST(SequenceTraceTest, CommandLineLineIsExactOrSaysWhereItIsCut) {
                                kTraceValueLimit + std::string(" [cut: 40103 bytes in all]").size());
     ASSERT_EQ(hugeRun.starts.size(), 1u);
     EXPECT_EQ(hugeRun.starts[0].arguments, kArgumentHead + " " + value + "     ");
+}
+
+// No start is tried for an argument string longer than any Windows takes, and the line
+// says so; at the limit itself the command line's line gives its whole length.
+TEST(SequenceTraceTest, AnArgumentStringTooLongForAnyWindowsIsNamed) {
+    const std::string notStarted =
+        "launcher: not started: the argument string would be longer than 98301 bytes, more than "
+        "any Windows takes";
+    for (const std::string& commandLine :
+         {"launcher " + std::string(98220, 'v'), "launcher " + FeedingChain("x")}) {
+        SCOPED_TRACE(commandLine.substr(0, 40));
+        ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
+        machine.commandLine = commandLine;
+        const RecordingHost host = RecordLaunchSequence(machine);
+        ASSERT_GE(host.trace.size(), 2u);
+        EXPECT_EQ(host.trace[host.trace.size() - 2], "launcher: chosen: C:\\App\\KXMain.exe");
+        EXPECT_EQ(host.trace.back(), notStarted);
+        EXPECT_TRUE(host.starts.empty());
+    }
+    ScriptedMachine limit = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
+    limit.commandLine = "launcher " + std::string(98219, 'v');
+    const RecordingHost host = RecordLaunchSequence(limit);
+    ASSERT_EQ(host.trace.size(), 9u);
+    EXPECT_EQ(host.trace[7].rfind("launcher: command line (98322 bytes): \"C:\\App\\KXMain.exe\"  ", 0),
+              0u);
+    EXPECT_THAT(host.trace[7], EndsWith("vvvv [cut: 98322 bytes in all]"));
+    EXPECT_EQ(host.trace[8], "launcher: target started and ended with exit code 0");
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 
 #include "tests/e2e/driver/debug_strings.h"
 #include "tests/e2e/driver/message_boxes.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
 // Far above any run's real length (the longest case sleeps 1.5 s).
 constexpr DWORD kRunBoundMilliseconds = 30000;
 constexpr DWORD kPollMilliseconds = 10;
+// Far above any run's real need (the launcher takes under 10 MiB), far below the machine's.
+constexpr std::size_t kRunBoundWorkingSet = std::size_t{512} << 20;
 
 std::string EnvironmentBlockOf(const std::vector<std::string>& entries) {
     std::string block;
@@ -29,6 +32,17 @@ std::string EnvironmentBlockOf(const std::vector<std::string>& entries) {
         block.append(1, '\0');
     }
     return block.append(1, '\0');
+}
+
+// The entries of an environment block, each without its zero.
+template <typename Char>
+std::vector<std::basic_string<Char>> EntriesOf(const Char* block) {
+    std::vector<std::basic_string<Char>> entries;
+    for (const Char* entry = block; *entry != Char{};
+         entry += std::char_traits<Char>::length(entry) + 1) {
+        entries.emplace_back(entry);
+    }
+    return entries;
 }
 
 bool IsLeftOut(const std::string& entry) {
@@ -47,6 +61,13 @@ void ReadImageRange(HANDLE process, LaunchRecord& record) {
         record.imageStart = reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll);
         record.imageEnd = record.imageStart + info.SizeOfImage;
     }
+}
+
+std::size_t WorkingSetPeak(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    return GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize
+                                                                      : 0;
 }
 
 double SecondsSince(const LARGE_INTEGER& start) {
@@ -82,7 +103,7 @@ void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, std::vector<HWN
         if (answered.empty()) {
             ReadImageRange(process, record);
         }
-        record.boxes.push_back(ReadMessageBox(box));
+        record.boxes.push_back(ReadMessageBox(box, request.unicode));
         RECT place;
         if (request.beforeOk && GetWindowRect(box, &place)) {
             request.beforeOk(ScreenPlace{place.left, place.top, place.right - place.left,
@@ -103,18 +124,33 @@ bool AnyShowing(const std::vector<HWND>& boxes) {
 // once more, and the first failure's error goes to stderr. A program that cannot start
 // fails both times. This is the driver's own start only: whatever the program then
 // does, its own starts included, is never repeated.
+bool CreateOnce(const LaunchRequest& request, const std::string& environment,
+                PROCESS_INFORMATION& created) {
+    const DWORD debugged = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
+    if (request.unicode) {
+        // CreateProcessW may write into the command line too.
+        std::wstring commandLine = Widen(request.commandLine);
+        std::wstring block = Widen(environment);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
+                              nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
+                              Widen(request.directory).c_str(), &startup, &created);
+    }
+    // CreateProcessA may write into the command line: a fresh copy each time.
+    std::string commandLine = request.commandLine;
+    std::string block = environment;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          debugged, block.data(), request.directory.c_str(), &startup, &created);
+}
+
 bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& created,
                           unsigned long& error) {
-    std::string environment = EnvironmentBlockOf(request.environment);
+    const std::string environment = EnvironmentBlockOf(request.environment);
     for (int attempt = 1;; ++attempt) {
-        // CreateProcessA may write into the command line: a fresh copy each time.
-        std::string commandLine = request.commandLine;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof(startup);
-        const DWORD flags = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
-        if (CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                           flags, environment.data(), request.directory.c_str(), &startup,
-                           &created)) {
+        if (CreateOnce(request, environment, created)) {
             return true;
         }
         error = GetLastError();
@@ -189,7 +225,12 @@ LaunchRecord Launch(const LaunchRequest& request) {
             record.ended = true;
             break;
         }
-        if (SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
+        const bool tooLarge = WorkingSetPeak(process.get()) > kRunBoundWorkingSet;
+        if (tooLarge) {
+            std::fprintf(stderr, "e2e driver: %s stopped, its working set past %zu MiB\n",
+                         request.program.c_str(), kRunBoundWorkingSet >> 20);
+        }
+        if (tooLarge || SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
             TerminateProcess(process.get(), 1);
             break;
         }
@@ -212,19 +253,24 @@ LaunchRecord Launch(const LaunchRequest& request) {
     return record;
 }
 
-std::vector<std::string> CurrentEnvironment() {
+std::vector<std::string> CurrentEnvironment(bool unicode) {
     std::vector<std::string> entries;
-    LPCH block = GetEnvironmentStringsA();
-    for (const char* entry = block; *entry != '\0';
-         entry += std::char_traits<char>::length(entry) + 1) {
-        entries.emplace_back(entry);
+    if (unicode) {
+        LPWCH block = GetEnvironmentStringsW();
+        for (const std::wstring& entry : EntriesOf(block)) {
+            entries.push_back(Utf8Of(entry));
+        }
+        FreeEnvironmentStringsW(block);
+    } else {
+        LPCH block = GetEnvironmentStringsA();
+        entries = EntriesOf(static_cast<const char*>(block));
+        FreeEnvironmentStringsA(block);
     }
-    FreeEnvironmentStringsA(block);
     return entries;
 }
 
-std::vector<std::string> NeutralEnvironment() {
-    std::vector<std::string> entries = CurrentEnvironment();
+std::vector<std::string> NeutralEnvironment(bool unicode) {
+    std::vector<std::string> entries = CurrentEnvironment(unicode);
     std::erase_if(entries, IsLeftOut);
     return entries;
 }

@@ -25,6 +25,11 @@ struct LaunchRequest {
     std::string commandLine;  // handed over byte for byte; its first token can be anything
     std::string directory;    // the program's current directory
     std::vector<std::string> environment;  // NAME=VALUE entries: the program's whole block
+    // The texts above are UTF-8 and reach the program through CreateProcessW, and its
+    // boxes are read with the wide calls, their texts given in UTF-8: text outside the
+    // ANSI code page. Otherwise every text is bytes of the ANSI code page, through
+    // CreateProcessA.
+    bool unicode = false;
     // Run it as its debugger (only it, none of the programs it starts) and keep its debug
     // strings. A program under a debugger no longer reaches its own filter for unhandled
     // exceptions, so this is not for runs that test the fatal failure report.
@@ -37,7 +42,7 @@ struct LaunchRequest {
 struct LaunchRecord {
     bool started = false;          // Windows created the process
     unsigned long startError = 0;  // GetLastError when it did not
-    bool ended = false;            // it ended by itself within the bound
+    bool ended = false;            // it ended by itself within the bounds
     unsigned long exitCode = 0;
     double seconds = 0;  // from the start until the process had ended
     std::vector<MessageBoxRecord> boxes;
@@ -50,9 +55,11 @@ struct LaunchRecord {
 
 LaunchRecord Launch(const LaunchRequest& request);
 
-// This process's environment, as NAME=VALUE entries.
-std::vector<std::string> CurrentEnvironment();
+// This process's environment, as NAME=VALUE entries: in UTF-8 for a `unicode` request,
+// else in bytes of the ANSI code page.
+std::vector<std::string> CurrentEnvironment(bool unicode = false);
 
 // This process's environment without USERDOMAIN (in any letter case) and without the
-// probe's settings, so that each case states exactly what the program sees of those.
-std::vector<std::string> NeutralEnvironment();
+// probe's settings, so that each case states exactly what the program sees of those. In
+// UTF-8 for a `unicode` request, else in bytes of the ANSI code page.
+std::vector<std::string> NeutralEnvironment(bool unicode = false);
