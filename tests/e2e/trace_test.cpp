@@ -136,6 +136,32 @@ TEST(TraceTest, EachRunSendsTheLinesOfItsDecisionsAndDoesWhatItDoesUntraced) {
     }
 }
 
+// The trace in the launcher's process code page, UTF-8: a folder and a parameter in any
+// script show as they are, character for character.
+TEST(TraceTest, TextInAnyScriptShowsAsItIs) {
+    const std::string folder = "\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9";  // Łódź Ω
+    const std::string parameter = "\xE6\x97\xA5\xE6\x9C\xAC";                // 日本
+    CaseBatch batch;
+    LauncherRun& run = batch.Add({Directory(folder)});
+    run.directory += "\\" + folder;
+    Fill(run.directory, {Marker(), Probe("KXMain.exe")});
+    run.commandLine = "launcher.exe " + parameter;
+    run.unicode = true;
+    run.readTrace = true;
+    const TraceCase row{"a folder in Polish and Greek letters", {}, run.commandLine, {},
+                        Ending::Started, "KXMain.exe", " " + parameter + "     ",
+                        {"working directory: @", "marker found: @ImpTrusk.hrb",
+                         "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
+                         "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
+                         "chosen: @KXMain.exe", "<command line>",
+                         "target started and ended with exit code 0"}};
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    EXPECT_EQ(outcomes[0], StartedOutcome(run.directory, row.candidate,
+                                          kArgumentHead + row.arguments, true));
+    EXPECT_EQ(records[0].debugStrings, ExpectedTrace(row, run.directory));
+}
+
 // A command line too long for Windows: the line shows its first 32,768 bytes and its whole
 // length, the debugger gets the line whole, and the next line says why the start failed.
 TEST(TraceTest, ACommandLineTooLongForWindowsIsCutAndItsFailureNamed) {
