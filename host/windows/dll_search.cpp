@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "host/windows/whole_text.h"
+
 namespace {
 
 bool SystemSearchFlagsKnown() {
@@ -14,20 +16,10 @@ bool SystemSearchFlagsKnown() {
 
 // Empty when Windows cannot tell it.
 std::string SystemDirectory() {
-    std::string buffer(MAX_PATH, '\0');
-    for (int round = 0; round < 2; ++round) {
-        const UINT size = static_cast<UINT>(buffer.size());
-        const UINT length = GetSystemDirectoryA(buffer.data(), size);
-        if (length == 0) {
-            break;
-        }
-        if (length < size) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.assign(length, '\0');  // `length` counts the terminating zero here
-    }
-    return std::string();
+    std::string directory;
+    ReadWholeText([](char* buffer, DWORD size) { return GetSystemDirectoryA(buffer, size); },
+                  directory);
+    return directory;
 }
 
 }  // namespace
