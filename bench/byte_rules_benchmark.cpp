@@ -111,7 +111,7 @@ void BM_SplitParameters(benchmark::State& state) {
 void BM_FindEnvironmentValue(benchmark::State& state) {
     const std::string block = EnvironmentBlockOfSize(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindEnvironmentValue(block, "userdomain"));
+        benchmark::DoNotOptimize(FindEnvironmentValue(block, "userdomain", kSingleByteText));
     }
     FinishCase(state, state.range(0));
 }

@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReplaceAll(input, host.values);
 
     const HostOperations operations{&host,   Count,         Value,   NoDirectory,
-                                    NoFile, NoEnvironment, NoStart, NoBox};
+                                    NoFile, NoEnvironment, NoStart, NoBox, kSingleByteText};
     const std::string arguments = BuildArgumentString(operations);
 
     const int count = static_cast<int>(host.values.size());

@@ -45,7 +45,8 @@ std::size_t EnvironmentBlockLength(const char* block) {
     return length + 1;
 }
 
-std::string FindEnvironmentValue(std::string_view block, std::string_view name) {
+std::string FindEnvironmentValue(std::string_view block, std::string_view name,
+                                 const TextEncoding& encoding) {
     std::size_t start = 0;
     while (start < block.size() && block[start] != '\0') {
         std::size_t end = block.find('\0', start);
@@ -54,7 +55,7 @@ std::string FindEnvironmentValue(std::string_view block, std::string_view name) 
         }
         const EnvironmentEntry entry = SplitEntry(block.substr(start, end - start));
         if (NamesMatch(entry.name, name)) {
-            return CutToShortText(entry.value);
+            return CutToShortText(entry.value, encoding);
         }
         start = end + 1;
     }

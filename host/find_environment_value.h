@@ -5,12 +5,15 @@
 // An entry's name part is what stands before the first "=" within its first 255 bytes;
 // it is empty when the entry begins with "=" or holds no "=" there. Its value is what
 // follows that "=" up to the entry's end, or the whole entry when there is no such "=",
-// cut to 255 bytes. Names are compared after ASCII upper-casing (a..z only): the first
-// entry whose name matches wins. Pure functions over bytes: no platform call.
+// cut to 255 characters of the block's encoding. Names are compared after ASCII
+// upper-casing (a..z only): the first entry whose name matches wins. Pure functions over
+// bytes: no platform call.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "host/text_encoding.h"
 
 // The byte with a..z raised to A..Z; every other byte, 0x80..0xFF included, unchanged.
 char AsciiUpper(char byte);
@@ -22,5 +25,6 @@ std::size_t EnvironmentBlockLength(const char* block);
 // The value of the first entry of `block` whose name part equals `name` without regard
 // to the case of a..z; the empty text when none does. The walk stops at the empty entry
 // or at the end of `block`, whichever comes first; bytes after the last zero form one
-// more entry. Never returns more than 255 bytes.
-std::string FindEnvironmentValue(std::string_view block, std::string_view name);
+// more entry. Never returns more than 255 characters.
+std::string FindEnvironmentValue(std::string_view block, std::string_view name,
+                                 const TextEncoding& encoding);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/text_encoding.h"
+
 struct HostOperations {
     void* context;
 
@@ -25,4 +27,7 @@ struct HostOperations {
     // A modal message box with no owner window; returns when the user has closed it.
     void (*ShowMessageBox)(void* context, const std::string& text, const std::string& caption,
                            unsigned style);
+
+    // How the text that the operations take and give is made of characters.
+    TextEncoding encoding;
 };

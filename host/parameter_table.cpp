@@ -5,8 +5,9 @@
 #include "host/short_text.h"
 #include "host/split_command_line.h"
 
-ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine) {
-    return ParameterTable{std::move(moduleFileName), SplitParameters(commandLine)};
+ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine,
+                                  const TextEncoding& encoding) {
+    return ParameterTable{std::move(moduleFileName), encoding, SplitParameters(commandLine)};
 }
 
 int ParameterCountOf(const ParameterTable& table) {
@@ -15,7 +16,7 @@ int ParameterCountOf(const ParameterTable& table) {
 
 std::string ParameterOf(const ParameterTable& table, int index) {
     if (index == 0) {
-        return CutToShortText(table.moduleFileName);
+        return CutToShortText(table.moduleFileName, table.encoding);
     }
     if (index < 1 || index > ParameterCountOf(table)) {
         return std::string();

@@ -7,17 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "host/text_encoding.h"
+
 struct ParameterTable {
     std::string moduleFileName;
+    TextEncoding encoding;  // of the module file name, for its cut
     std::vector<std::string> parameters;  // parameter i is parameters[i - 1]
 };
 
 // Splits `commandLine` by the launcher's rules and drops its program-name token.
-ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine);
+ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine,
+                                  const TextEncoding& encoding);
 
 // The number of parameters after the program name; 0 when the line holds no token at all.
 int ParameterCountOf(const ParameterTable& table);
 
-// Index 0: the module file name cut to 255 bytes. 1..count: that parameter, whole.
+// Index 0: the module file name cut to 255 characters. 1..count: that parameter, whole.
 // Any other index: the empty text.
 std::string ParameterOf(const ParameterTable& table, int index);

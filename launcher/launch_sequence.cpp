@@ -25,7 +25,8 @@ void RunLaunchSequence(const HostOperations& host) {
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
     if (!host.RegularFileExists(host.context, markerPath)) {
-        ShowError(host, CutToShortText(markerPath + std::string(kMarkerMissingSuffix)));
+        ShowError(host,
+                  CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
         return;
     }
 

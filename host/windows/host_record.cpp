@@ -35,6 +35,7 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 }  // namespace
 
 HostOperations WindowsHostOperations() {
-    return HostOperations{nullptr,          ParameterCount,    Parameter,  CurrentDirectory,
-                          RegularFileExists, EnvironmentValue, RunAndWait, ShowMessageBox};
+    return HostOperations{nullptr,          ParameterCount,   Parameter,
+                          CurrentDirectory, RegularFileExists, EnvironmentValue,
+                          RunAndWait,       ShowMessageBox,    WindowsTextEncoding()};
 }

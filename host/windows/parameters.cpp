@@ -13,18 +13,30 @@ ParameterTable& Table() {
     return table;
 }
 
+// The whole module file name: a name that fills the buffer may have been cut (in UTF-8
+// a path of MAX_PATH characters takes up to three times as many bytes), so the buffer
+// grows until the name fits. Windows paths stop at 32,767 UTF-16 units, three bytes
+// each at most; past that the name stays as Windows cut it.
 std::string ModuleFileName() {
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    // A path longer than the buffer comes back cut to its first MAX_PATH - 1 bytes.
-    return std::string(buffer, length < MAX_PATH ? length : MAX_PATH - 1);
+    constexpr DWORD kLongestName = 32767 * 3 + 1;
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), size);
+        if (length < size || size >= kLongestName) {
+            buffer.resize(length < size ? length : size - 1);
+            return buffer;
+        }
+        buffer.assign(size * 2 < kLongestName ? size * 2 : kLongestName, '\0');
+    }
 }
 
 }  // namespace
 
 void InitParameters() {
     const char* commandLine = GetCommandLineA();
-    Table() = MakeParameterTable(ModuleFileName(), commandLine != nullptr ? commandLine : "");
+    Table() = MakeParameterTable(ModuleFileName(), commandLine != nullptr ? commandLine : "",
+                                 WindowsTextEncoding());
 }
 
 int WindowsParameterCount() {

@@ -54,5 +54,6 @@ std::string WindowsEnvironmentValue(const std::string& name) {
         return std::string();
     }
     const std::string_view bytes(block.get(), EnvironmentBlockLength(block.get()));
-    return FindEnvironmentValue(bytes, CutToShortText(name));
+    const TextEncoding encoding = WindowsTextEncoding();
+    return FindEnvironmentValue(bytes, CutToShortText(name, encoding), encoding);
 }

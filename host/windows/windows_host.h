@@ -10,6 +10,9 @@
 // Runs once during start-up, before the launch sequence.
 void InitParameters();
 
+// How the ANSI text that Windows hands this process is made of characters.
+TextEncoding WindowsTextEncoding();
+
 // The record whose operations call Windows; its context is unused.
 HostOperations WindowsHostOperations();
 

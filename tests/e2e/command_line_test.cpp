@@ -33,16 +33,6 @@ CommandLineRuns RunCommandLines(const std::vector<Row>& rows) {
     return runs;
 }
 
-// The template filled with values that hold no "%": each of the six placeholders gives
-// way to its parameter, or to nothing, after its blank.
-std::string FilledWith(const std::vector<std::string>& parameters) {
-    std::string arguments = kArgumentHead;
-    for (std::size_t i = 0; i < 6; ++i) {
-        arguments += " " + (i < parameters.size() ? parameters[i] : std::string());
-    }
-    return arguments;
-}
-
 TEST(CommandLineTest, SplittingTableReachesTheTarget) {
     const std::vector<SplitCase> rows = SplitCases();
     const auto runs = RunCommandLines(rows);

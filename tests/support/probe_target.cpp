@@ -10,6 +10,9 @@
 //   command_line=<hex of GetCommandLineA()>
 //   current_directory=<hex of GetCurrentDirectoryA()>
 //   mark=<hex of PROBE_MARK, empty when unset>
+// and the same three as the wide calls give them, in UTF-8, so that text outside the
+// probe's ANSI code page shows as it was received:
+//   command_line_wide=, current_directory_wide=, mark_wide=
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,26 +20,41 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
+// Asks a query that fills (buffer, size) and returns the length: first for the size the
+// answer needs, then for the answer. Empty when there is none.
+template <typename Char, typename Query>
+std::basic_string<Char> Queried(Query query) {
+    const DWORD size = query(nullptr, 0);
+    std::basic_string<Char> text(size, Char{});
+    const DWORD length = size != 0 ? query(text.data(), size) : 0;
+    text.resize(length < size ? length : 0);
+    return text;
+}
+
 std::string Variable(const char* name) {
-    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
-    if (size == 0) {
-        return std::string();
-    }
-    std::string value(size, '\0');
-    const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
-    value.resize(length < size ? length : 0);
-    return value;
+    return Queried<char>([name](char* buffer, DWORD size) {
+        return GetEnvironmentVariableA(name, buffer, size);
+    });
+}
+
+std::string WideVariable(const wchar_t* name) {
+    return Utf8Of(Queried<wchar_t>([name](wchar_t* buffer, DWORD size) {
+        return GetEnvironmentVariableW(name, buffer, size);
+    }));
 }
 
 std::string CurrentDirectory() {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
-    std::string directory(size, '\0');
-    const DWORD length = GetCurrentDirectoryA(size, directory.data());
-    directory.resize(length < size ? length : 0);
-    return directory;
+    return Queried<char>(
+        [](char* buffer, DWORD size) { return GetCurrentDirectoryA(size, buffer); });
+}
+
+std::string WideCurrentDirectory() {
+    return Utf8Of(Queried<wchar_t>(
+        [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }));
 }
 
 }  // namespace
@@ -44,7 +62,10 @@ std::string CurrentDirectory() {
 int main() {
     const std::string record = "command_line=" + Hex(GetCommandLineA()) + "\n" +
                                "current_directory=" + Hex(CurrentDirectory()) + "\n" +
-                               "mark=" + Hex(Variable("PROBE_MARK")) + "\n";
+                               "mark=" + Hex(Variable("PROBE_MARK")) + "\n" +
+                               "command_line_wide=" + Hex(Utf8Of(GetCommandLineW())) + "\n" +
+                               "current_directory_wide=" + Hex(WideCurrentDirectory()) + "\n" +
+                               "mark_wide=" + Hex(WideVariable(L"PROBE_MARK")) + "\n";
     std::string path = Variable("PROBE_RECORD");
     if (path.empty()) {
         path = "probe-record.txt";

@@ -42,7 +42,9 @@ std::string EnvironmentValue(void* context, const std::string& name) {
     if (host.machine.environmentBlockMissing) {
         return std::string();
     }
-    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name));
+    const TextEncoding& encoding = host.machine.encoding;
+    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name, encoding),
+                                encoding);
 }
 
 void RunAndWait(void* context, const std::string& path, const std::string& arguments) {
@@ -64,7 +66,8 @@ void ShowMessageBox(void* context, const std::string& text, const std::string& c
 
 RecordingHost::RecordingHost(ScriptedMachine scripted)
     : machine(std::move(scripted)),
-      parameters(MakeParameterTable(machine.moduleFileName, machine.commandLine)) {}
+      parameters(
+          MakeParameterTable(machine.moduleFileName, machine.commandLine, machine.encoding)) {}
 
 HostOperations RecordingHost::Operations() {
     return HostOperations{this,
@@ -74,7 +77,8 @@ HostOperations RecordingHost::Operations() {
                           RegularFileExists,
                           EnvironmentValue,
                           RunAndWait,
-                          ShowMessageBox};
+                          ShowMessageBox,
+                          machine.encoding};
 }
 
 std::string EnvironmentBlock(const std::vector<std::string>& entries) {

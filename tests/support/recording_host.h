@@ -18,6 +18,7 @@ struct ScriptedMachine {
     bool environmentBlockMissing = false;  // the platform hands over no block at all
     std::string moduleFileName = "C:\\Tools\\launcher.exe";  // empty: the query failed
     bool startFails = false;  // RunAndWait returns at once and starts nothing
+    TextEncoding encoding = kSingleByteText;  // of every text above
 };
 
 struct MessageBoxShown {

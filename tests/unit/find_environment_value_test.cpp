@@ -55,19 +55,20 @@ std::vector<LookupCase> LookupCases() {
 TEST(FindEnvironmentValueTest, AnswersEveryRowOfTheTable) {
     for (const LookupCase& row : LookupCases()) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FindEnvironmentValue(EnvironmentBlock(row.entries), row.wanted), row.expected);
+        EXPECT_EQ(FindEnvironmentValue(EnvironmentBlock(row.entries), row.wanted, kSingleByteText),
+                  row.expected);
     }
 }
 
 TEST(FindEnvironmentValueTest, StopsAtTheEmptyEntryThatEndsTheBlock) {
     const std::string block = EnvironmentBlock({"A=1"}) + std::string("B=2\0\0", 5);
-    EXPECT_EQ(FindEnvironmentValue(block, "B"), "");
+    EXPECT_EQ(FindEnvironmentValue(block, "B", kSingleByteText), "");
 }
 
 TEST(FindEnvironmentValueTest, BytesWithoutClosingZerosEndWithTheData) {
-    EXPECT_EQ(FindEnvironmentValue(std::string("A=1\0B=2", 7), "B"), "2");
-    EXPECT_EQ(FindEnvironmentValue(std::string("A=1\0", 4), "A"), "1");
-    EXPECT_EQ(FindEnvironmentValue(std::string(), "A"), "");
+    EXPECT_EQ(FindEnvironmentValue(std::string("A=1\0B=2", 7), "B", kSingleByteText), "2");
+    EXPECT_EQ(FindEnvironmentValue(std::string("A=1\0", 4), "A", kSingleByteText), "1");
+    EXPECT_EQ(FindEnvironmentValue(std::string(), "A", kSingleByteText), "");
 }
 
 TEST(FindEnvironmentValueTest, BlockLengthIncludesTheClosingEmptyEntry) {

@@ -50,6 +50,7 @@ foreach(needle
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
         "PerMonitorV2"
         "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"
+        "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>"
         "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"")
     string(FIND "${ascii}" "${needle}" at)
     if(at EQUAL -1)

@@ -9,6 +9,7 @@
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
@@ -36,26 +37,26 @@ std::string Variable(const char* name) {
     return value;
 }
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") {
                 continue;
             }
-            const std::string child = path + "\\" + name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const std::wstring child = path + L"\\" + name;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                DeleteFileA(child.c_str());
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
 
 std::string CurrentEnvironmentBlock() {
@@ -69,20 +70,20 @@ std::string CurrentEnvironmentBlock() {
 
 ScratchDirectory::ScratchDirectory(const std::string& name) {
     static int counter = 0;
-    char temp[MAX_PATH];
-    const DWORD length = GetTempPathA(MAX_PATH, temp);
-    std::string base(temp, length);
+    wchar_t temp[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, temp);
+    std::string base = Utf8Of(std::wstring_view(temp, length));
     if (!base.empty() && base.back() == '\\') {
         base.pop_back();
     }
     path = base + "\\lt" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-    CreateDirectoryA(path.c_str(), nullptr);
+    CreateDirectoryW(Widen(path).c_str(), nullptr);
     path += "\\" + name;
-    CreateDirectoryA(path.c_str(), nullptr);
+    CreateDirectoryW(Widen(path).c_str(), nullptr);
 }
 
 ScratchDirectory::~ScratchDirectory() {
-    RemoveTree(path.substr(0, path.rfind('\\')));
+    RemoveTree(Widen(path.substr(0, path.rfind('\\'))));
 }
 
 CurrentDirectoryScope::CurrentDirectoryScope(const std::string& directory)
@@ -95,7 +96,13 @@ CurrentDirectoryScope::~CurrentDirectoryScope() {
 }
 
 void WriteTextFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    const OwnedHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file.get() != INVALID_HANDLE_VALUE) {
+        WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written,
+                  nullptr);
+    }
 }
 
 std::string MakeDirectoryOfLength(const std::string& base, std::size_t length) {
@@ -138,13 +145,14 @@ ProbeSettings::~ProbeSettings() {
     }
 }
 
-ProbeRecord ReadProbeRecord(const std::string& path) {
+ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
+    const std::string suffix = text == ProbeText::Wide ? "_wide" : "";
     ProbeRecord record;
     for (const auto& [key, value] : ReadRecordLines(path)) {
         record.found = true;
-        if (key == "command_line") record.commandLine = value;
-        if (key == "current_directory") record.currentDirectory = value;
-        if (key == "mark") record.mark = value;
+        if (key == "command_line" + suffix) record.commandLine = value;
+        if (key == "current_directory" + suffix) record.currentDirectory = value;
+        if (key == "mark" + suffix) record.mark = value;
     }
     return record;
 }

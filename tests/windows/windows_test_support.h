@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under the temporary directory, removed with all it holds.
+// A fresh directory under the temporary directory, removed with all it holds. Paths here
+// and in WriteTextFile are UTF-8 and reach Windows through the wide calls, so a directory
+// may hold any character; an ASCII path is the same in both.
 struct ScratchDirectory {
     explicit ScratchDirectory(const std::string& name);
     ~ScratchDirectory();
@@ -52,7 +54,11 @@ struct ProbeRecord {
     std::string mark;
 };
 
-ProbeRecord ReadProbeRecord(const std::string& path);
+// Which of the probe's two records of the same values to read: as its ANSI calls gave
+// them (bytes of its ANSI code page), or as its wide calls gave them, in UTF-8.
+enum class ProbeText { Ansi, Wide };
+
+ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text = ProbeText::Ansi);
 
 // What a child run of this program built from its command line.
 struct ChildTable {

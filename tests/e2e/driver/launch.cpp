@@ -10,6 +10,7 @@
 #include <psapi.h>
 
 #include "tests/e2e/driver/message_boxes.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ std::string EnvironmentBlockOf(const std::vector<std::string>& entries) {
         block.append(1, '\0');
     }
     return block.append(1, '\0');
+}
+
+// The entries of an environment block, each without its zero.
+template <typename Char>
+std::vector<std::basic_string<Char>> EntriesOf(const Char* block) {
+    std::vector<std::basic_string<Char>> entries;
+    for (const Char* entry = block; *entry != Char{};
+         entry += std::char_traits<Char>::length(entry) + 1) {
+        entries.emplace_back(entry);
+    }
+    return entries;
 }
 
 bool IsLeftOut(const std::string& entry) {
@@ -73,13 +85,13 @@ std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
     return boxes;
 }
 
-void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, std::vector<HWND>& answered,
-                 LaunchRecord& record) {
+void AnswerBoxes(HANDLE process, const std::vector<HWND>& boxes, bool unicode,
+                 std::vector<HWND>& answered, LaunchRecord& record) {
     for (HWND box : boxes) {
         if (answered.empty()) {
             ReadImageRange(process, record);
         }
-        record.boxes.push_back(ReadMessageBox(box));
+        record.boxes.push_back(ReadMessageBox(box, unicode));
         answered.push_back(box);
         PressOk(box);
     }
@@ -95,17 +107,32 @@ bool AnyShowing(const std::vector<HWND>& boxes) {
 // once more, and the first failure's error goes to stderr. A program that cannot start
 // fails both times. This is the driver's own start only: whatever the program then
 // does, its own starts included, is never repeated.
+bool CreateOnce(const LaunchRequest& request, const std::string& environment,
+                PROCESS_INFORMATION& created) {
+    if (request.unicode) {
+        // CreateProcessW may write into the command line too.
+        std::wstring commandLine = Widen(request.commandLine);
+        std::wstring block = Widen(environment);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
+                              nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+                              Widen(request.directory).c_str(), &startup, &created);
+    }
+    // CreateProcessA may write into the command line: a fresh copy each time.
+    std::string commandLine = request.commandLine;
+    std::string block = environment;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                          block.data(), request.directory.c_str(), &startup, &created);
+}
+
 bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& created,
                           unsigned long& error) {
-    std::string environment = EnvironmentBlockOf(request.environment);
+    const std::string environment = EnvironmentBlockOf(request.environment);
     for (int attempt = 1;; ++attempt) {
-        // CreateProcessA may write into the command line: a fresh copy each time.
-        std::string commandLine = request.commandLine;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof(startup);
-        if (CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                           0, environment.data(), request.directory.c_str(), &startup,
-                           &created)) {
+        if (CreateOnce(request, environment, created)) {
             return true;
         }
         error = GetLastError();
@@ -147,7 +174,7 @@ LaunchRecord Launch(const LaunchRequest& request) {
         if (!boxes.empty() && !screen.owns_lock()) {
             screen.lock();
         }
-        AnswerBoxes(process.get(), boxes, answered, record);
+        AnswerBoxes(process.get(), boxes, request.unicode, answered, record);
         if (screen.owns_lock() && !answered.empty() && !AnyShowing(answered)) {
             screen.unlock();
         }
@@ -159,15 +186,19 @@ LaunchRecord Launch(const LaunchRequest& request) {
     return record;
 }
 
-std::vector<std::string> NeutralEnvironment() {
+std::vector<std::string> NeutralEnvironment(bool unicode) {
     std::vector<std::string> entries;
-    LPCH block = GetEnvironmentStringsA();
-    for (const char* entry = block; *entry != '\0';
-         entry += std::char_traits<char>::length(entry) + 1) {
-        if (!IsLeftOut(entry)) {
-            entries.emplace_back(entry);
+    if (unicode) {
+        LPWCH block = GetEnvironmentStringsW();
+        for (const std::wstring& entry : EntriesOf(block)) {
+            entries.push_back(Utf8Of(entry));
         }
+        FreeEnvironmentStringsW(block);
+    } else {
+        LPCH block = GetEnvironmentStringsA();
+        entries = EntriesOf(static_cast<const char*>(block));
+        FreeEnvironmentStringsA(block);
     }
-    FreeEnvironmentStringsA(block);
+    std::erase_if(entries, IsLeftOut);
     return entries;
 }

@@ -16,6 +16,11 @@ struct LaunchRequest {
     std::string commandLine;  // handed over byte for byte; its first token can be anything
     std::string directory;    // the program's current directory
     std::vector<std::string> environment;  // NAME=VALUE entries: the program's whole block
+    // The texts above are UTF-8 and reach the program through CreateProcessW, and its
+    // boxes are read with the wide calls, their texts given in UTF-8: text outside the
+    // ANSI code page. Otherwise every text is bytes of the ANSI code page, through
+    // CreateProcessA.
+    bool unicode = false;
 };
 
 struct LaunchRecord {
@@ -33,5 +38,6 @@ struct LaunchRecord {
 LaunchRecord Launch(const LaunchRequest& request);
 
 // This process's environment without USERDOMAIN (in any letter case) and without the
-// probe's settings, so that each case states exactly what the program sees of those.
-std::vector<std::string> NeutralEnvironment();
+// probe's settings, so that each case states exactly what the program sees of those. In
+// UTF-8 for a `unicode` request, else in bytes of the ANSI code page.
+std::vector<std::string> NeutralEnvironment(bool unicode = false);

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "host/windows/windows_api.h"
+#include "tests/support/wide_text.h"
 
 const std::string kProbeMark = "e2e mark \xA0 42";
+const std::string kUnicodeProbeMark = "e2e mark \xCF\x89 42";  // U+03C9
 const std::string kArgumentHead =
     "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 const std::string kNoParameters = "      ";
@@ -16,6 +18,18 @@ namespace {
 
 MessageBoxRecord ErrorBox(const std::string& text) {
     return MessageBoxRecord{"Fehler !", text, BoxIcon::Error, {BoxButton{IDOK, "OK"}}, false};
+}
+
+// The first `count` Unicode characters of UTF-8 `text`, counted on its UTF-16 form: a
+// surrogate pair is one character.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+    const std::wstring wide = Widen(text);
+    std::size_t units = 0;
+    for (std::size_t seen = 0; seen < count && units < wide.size(); ++seen) {
+        const bool pair = wide[units] >= 0xD800 && wide[units] <= 0xDBFF;
+        units += pair ? 2 : 1;
+    }
+    return Utf8Of(std::wstring_view(wide).substr(0, units));
 }
 
 }  // namespace
@@ -53,14 +67,14 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
             WriteTextFile(path, "");
             break;
         case EntryKind::Probe:
-            ASSERT_TRUE(CopyFileA(Programs().probe.c_str(), path.c_str(), FALSE))
+            ASSERT_TRUE(CopyFileW(Widen(Programs().probe).c_str(), Widen(path).c_str(), FALSE))
                 << "cannot copy the probe to " << path;
             break;
         case EntryKind::NotAProgram:
             WriteTextFile(path, "This file is no program.\r\n");
             break;
         case EntryKind::Directory:
-            ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << "cannot make " << path;
+            ASSERT_TRUE(CreateDirectoryW(Widen(path).c_str(), nullptr)) << "cannot make " << path;
             break;
         case EntryKind::CopyOf:
             ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))
@@ -78,11 +92,12 @@ CaseDirectory::CaseDirectory(const std::string& name)
 RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     DeleteFileA(run.recordPath.c_str());
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
-                          run.commandLine, run.directory, {}};
+                          run.commandLine, run.directory, {}, run.unicode};
     if (!run.environmentAlone) {
-        request.environment = NeutralEnvironment();
+        request.environment = NeutralEnvironment(run.unicode);
         request.environment.push_back("PROBE_RECORD=" + run.recordPath);
-        request.environment.push_back("PROBE_MARK=" + kProbeMark);
+        request.environment.push_back("PROBE_MARK=" +
+                                      (run.unicode ? kUnicodeProbeMark : kProbeMark));
     }
     request.environment.insert(request.environment.end(), run.environment.begin(),
                                run.environment.end());
@@ -92,7 +107,9 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     if (raw != nullptr) {
         *raw = record;
     }
-    return RunOutcome{record.ended, record.exitCode, record.boxes, ReadProbeRecord(run.recordPath)};
+    return RunOutcome{record.ended, record.exitCode, record.boxes,
+                      ReadProbeRecord(run.recordPath,
+                                      run.unicode ? ProbeText::Wide : ProbeText::Ansi)};
 }
 
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs) {
@@ -128,13 +145,22 @@ std::vector<RunOutcome> CaseBatch::Run() const {
     return RunLaunchers(runs);
 }
 
+std::string FilledWith(const std::vector<std::string>& parameters) {
+    std::string arguments = kArgumentHead;
+    for (std::size_t i = 0; i < 6; ++i) {
+        arguments += " " + (i < parameters.size() ? parameters[i] : std::string());
+    }
+    return arguments;
+}
+
 std::string WithTrailingBackslash(const std::string& directory) {
     return !directory.empty() && directory.back() == '\\' ? directory : directory + "\\";
 }
 
-RunOutcome MarkerMissingOutcome(const std::string& directory) {
+RunOutcome MarkerMissingOutcome(const std::string& directory, bool unicode) {
     const std::string text = WithTrailingBackslash(directory) + "ImpTrusk.hrb nicht gefunden !";
-    return RunOutcome{true, 0, {ErrorBox(text.substr(0, 255))}, ProbeRecord{}};
+    const std::string shown = unicode ? FirstCharacters(text, 255) : text.substr(0, 255);
+    return RunOutcome{true, 0, {ErrorBox(shown)}, ProbeRecord{}};
 }
 
 RunOutcome NoTargetOutcome() {
@@ -142,8 +168,10 @@ RunOutcome NoTargetOutcome() {
 }
 
 RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
-                          const std::string& arguments) {
+                          const std::string& arguments, bool unicode) {
     const std::string commandLine =
         "\"" + WithTrailingBackslash(directory) + name + "\"  " + arguments;
-    return RunOutcome{true, 0, {}, ProbeRecord{true, commandLine, directory, kProbeMark}};
+    return RunOutcome{true, 0, {},
+                      ProbeRecord{true, commandLine, directory,
+                                  unicode ? kUnicodeProbeMark : kProbeMark}};
 }

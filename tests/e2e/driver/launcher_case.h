@@ -37,6 +37,7 @@ DirectoryEntry NotAProgram(const std::string& name);  // a text file
 DirectoryEntry Directory(const std::string& name);
 DirectoryEntry CopyOf(const std::string& name, const std::string& source);
 
+// Names and `directory` are UTF-8 (an ASCII name is the same in any code page).
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries);
 
 // A scratch directory for one case, and a short path beside it for the probe's record,
@@ -60,6 +61,9 @@ struct LauncherRun {
     // the probe's settings: a probe started then writes probe-record.txt into its current
     // directory, and records no mark.
     bool environmentAlone = false;
+    // Every text of the run is UTF-8 and reaches the launcher through the wide calls; the
+    // probe's record and the boxes are read as the wide calls give them.
+    bool unicode = false;
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
@@ -82,8 +86,10 @@ struct CaseBatch {
 };
 
 // The value every case hands the probe through the environment; the byte 0xA0 shows
-// that the block reaches the target byte for byte.
+// that the block reaches the target byte for byte. A unicode run hands it the UTF-8
+// mark, whose Greek letter no western ANSI code page holds.
 extern const std::string kProbeMark;
+extern const std::string kUnicodeProbeMark;
 
 // The argument string's fixed part: the argument prefix and the template's fixed head.
 extern const std::string kArgumentHead;
@@ -92,14 +98,19 @@ extern const std::string kArgumentHead;
 // the blank before each stays.
 extern const std::string kNoParameters;
 
+// The argument string for values that hold no "%": the head, then each of the six
+// placeholders given way to its parameter, or to nothing, after its blank.
+std::string FilledWith(const std::vector<std::string>& parameters);
+
 // `directory` with one backslash at its end, as the launcher builds its paths on it.
 std::string WithTrailingBackslash(const std::string& directory);
 
 // The first message for a launcher run in `directory`: the marker's full path and
-// " nicht gefunden !", cut to its first 255 bytes.
-RunOutcome MarkerMissingOutcome(const std::string& directory);
+// " nicht gefunden !", cut to its first 255 characters: bytes of the ANSI code page, or,
+// for a unicode run, Unicode characters of the UTF-8 text.
+RunOutcome MarkerMissingOutcome(const std::string& directory, bool unicode = false);
 // The second message, the same text whichever candidates were tried.
 RunOutcome NoTargetOutcome();
 // The candidate `name` started from `directory` with `arguments` behind its quoted path.
 RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
-                          const std::string& arguments);
+                          const std::string& arguments, bool unicode = false);

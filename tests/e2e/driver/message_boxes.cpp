@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/e2e/driver/box_icon.h"
+#include "tests/support/wide_text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ BOOL CALLBACK KeepBoxOfProcess(HWND window, LPARAM context) {
 }
 
 // Asks the window itself, so a control of another process answers with its own text.
-std::string TextOf(HWND window) {
+std::string AnsiTextOf(HWND window) {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     const LRESULT copied =
@@ -40,10 +41,28 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+std::string WideTextOf(HWND window) {
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied =
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return Utf8Of(text);
+}
+
+struct ButtonSearch {
+    bool unicode;
+    std::vector<BoxButton> buttons;
+};
+
+std::string TextOf(HWND window, bool unicode) {
+    return unicode ? WideTextOf(window) : AnsiTextOf(window);
+}
+
 BOOL CALLBACK KeepVisibleButton(HWND child, LPARAM context) {
+    auto* search = reinterpret_cast<ButtonSearch*>(context);
     if (HasClass(child, "Button") && IsWindowVisible(child)) {
-        reinterpret_cast<std::vector<BoxButton>*>(context)->push_back(
-            BoxButton{GetDlgCtrlID(child), TextOf(child)});
+        search->buttons.push_back(BoxButton{GetDlgCtrlID(child), TextOf(child, search->unicode)});
     }
     return TRUE;
 }
@@ -56,13 +75,15 @@ std::vector<HWND> MessageBoxesOf(DWORD processId) {
     return search.boxes;
 }
 
-MessageBoxRecord ReadMessageBox(HWND box) {
+MessageBoxRecord ReadMessageBox(HWND box, bool unicode) {
     MessageBoxRecord record;
-    record.caption = TextOf(box);
+    record.caption = TextOf(box, unicode);
     HWND textControl = GetDlgItem(box, kTextControlId);
-    record.text = textControl != nullptr ? TextOf(textControl) : std::string();
+    record.text = textControl != nullptr ? TextOf(textControl, unicode) : std::string();
     record.icon = IconShownBy(box);
-    EnumChildWindows(box, KeepVisibleButton, reinterpret_cast<LPARAM>(&record.buttons));
+    ButtonSearch buttons{unicode, {}};
+    EnumChildWindows(box, KeepVisibleButton, reinterpret_cast<LPARAM>(&buttons));
+    record.buttons = buttons.buttons;
     record.owned = GetWindow(box, GW_OWNER) != nullptr;
     return record;
 }

@@ -11,8 +11,10 @@
 // The visible message boxes of process `processId`.
 std::vector<HWND> MessageBoxesOf(DWORD processId);
 
-// Reads what `box` shows. Waits, within a bound, until its icon has been painted.
-MessageBoxRecord ReadMessageBox(HWND box);
+// Reads what `box` shows. Waits, within a bound, until its icon has been painted. With
+// `unicode`, the texts are read with the wide calls and given in UTF-8; otherwise in
+// bytes of the ANSI code page.
+MessageBoxRecord ReadMessageBox(HWND box, bool unicode);
 
 // Closes `box` as a click on its OK button does.
 void PressOk(HWND box);
