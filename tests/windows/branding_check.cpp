@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
+#include "tests/support/wide_text.h"
 // After <windows.h>, which they need.
 #include <shellapi.h>
 #include <winver.h>
@@ -29,17 +30,8 @@ using Bytes = std::vector<unsigned char>;
 
 int differences = 0;
 
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
-
 void Differs(const std::wstring& what) {
-    std::fprintf(stderr, "branding_check: %s\n", Utf8(what).c_str());
+    std::fprintf(stderr, "branding_check: %s\n", Utf8Of(what).c_str());
     ++differences;
 }
 
@@ -268,7 +260,7 @@ int main() {
     CheckNames(*expected);
     if (differences == 0) {
         std::printf("branding_check: %s shows the icon and names it was given\n",
-                    Utf8(expected->program).c_str());
+                    Utf8Of(expected->program).c_str());
     }
     return differences == 0 ? 0 : 1;
 }
