@@ -55,6 +55,10 @@ DirectoryEntry Directory(const std::string& name) {
     return DirectoryEntry{name, EntryKind::Directory};
 }
 
+DirectoryEntry CopyOf(const std::string& name, const std::string& source) {
+    return DirectoryEntry{name, EntryKind::CopyOf, source};
+}
+
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
     for (const DirectoryEntry& entry : entries) {
         const std::string path = directory + "\\" + entry.name;
@@ -71,6 +75,10 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
             break;
         case EntryKind::Directory:
             ASSERT_TRUE(CreateDirectoryW(Widen(path).c_str(), nullptr)) << "cannot make " << path;
+            break;
+        case EntryKind::CopyOf:
+            ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))
+                << "cannot copy " << entry.source << " to " << path;
             break;
         }
     }

@@ -16,19 +16,26 @@ struct SuitePrograms {
     std::string launcher;
     std::string probe;
     std::string crashProgram;
+    std::string plantedLibrary;  // a DLL that leaves <its path>.loaded when it is loaded
+    // Test-only variants with a safeguard left out (tests/e2e/variants/).
+    std::string launcherDefaultDllSearch;
+    std::string crashProgramDefaultDllSearch;
+    std::string launcherWithoutDefaultDllDirectories;
 };
 SuitePrograms& Programs();
 
 // One file or directory in a case directory, by its bare name.
-enum class EntryKind { EmptyFile, Probe, NotAProgram, Directory };
+enum class EntryKind { EmptyFile, Probe, NotAProgram, Directory, CopyOf };
 struct DirectoryEntry {
     std::string name;
     EntryKind kind;
+    std::string source = {};  // the file copied, for CopyOf
 };
 DirectoryEntry Marker();                              // the empty marker file ImpTrusk.hrb
 DirectoryEntry Probe(const std::string& name);        // a copy of the probe target
 DirectoryEntry NotAProgram(const std::string& name);  // a text file
 DirectoryEntry Directory(const std::string& name);
+DirectoryEntry CopyOf(const std::string& name, const std::string& source);
 
 // Names and `directory` are UTF-8 (an ASCII name is the same in any code page).
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries);
