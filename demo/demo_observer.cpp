@@ -131,9 +131,9 @@ int wmain(int argc, wchar_t** wideArgv) {
     }
     std::vector<DemoRun> runs;
     for (int i = 2; i + 3 < argc; i += 4) {
-        DemoRun run{argv[i],
-                    LaunchRequest{argv[1], argv[i + 2], argv[i + 1], CurrentEnvironment(true), true},
-                    argv[i + 3]};
+        const LaunchRequest request{argv[1], argv[i + 2], argv[i + 1], CurrentEnvironment(true),
+                                    true};
+        DemoRun run{argv[i], request, argv[i + 3]};
         run.request.readDebugStrings = true;
         if (run.picture == "-") {
             run.picture.clear();

@@ -9,12 +9,12 @@
 #include "tests/support/wide_text.h"
 
 int main() {
-    wchar_t directory[MAX_PATH * 4];
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, directory);
+    constexpr DWORD kSize = MAX_PATH * 4;
+    wchar_t directory[kSize];
+    const DWORD length = GetCurrentDirectoryW(kSize, directory);
+    const std::wstring_view current(directory, length < kSize ? length : 0);
     const std::string text = "command line:      " + Utf8Of(GetCommandLineW()) + "\n" +
-                             "current directory: " +
-                             Utf8Of(std::wstring_view(directory, length < MAX_PATH * 4 ? length : 0)) +
-                             "\n";
+                             "current directory: " + Utf8Of(current) + "\n";
     if (FILE* file = std::fopen("received.txt", "wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);

@@ -19,10 +19,10 @@ void ShowError(const HostOperations& host, const std::string& text) {
 // of the arguments is copied as a line can show, however long they are.
 void TraceCommandLine(const HostOperations& host, const std::string& path,
                       std::string_view arguments) {
-    const std::string quotedPath = BuildCommandLine(path, std::string_view());
-    const std::size_t length = quotedPath.size() + arguments.size();
+    const std::string head = BuildCommandLine(path, std::string_view());
+    const std::size_t length = head.size() + arguments.size();
     Trace(host, "command line (" + std::to_string(length) + " bytes)",
-          quotedPath + std::string(arguments.substr(0, kTraceValueLimit)), length);
+          head + std::string(arguments.substr(0, kTraceValueLimit)), length);
 }
 
 // Decimal, and for the large codes that Windows' own failures end a program with
@@ -95,7 +95,8 @@ void RunLaunchSequence(const HostOperations& host) {
     // Longer than any Windows takes: not even tried, which ends as a failed start does.
     if (!arguments) {
         Trace(host, "not started: the argument string would be longer than " +
-                        std::to_string(kLongestArgumentString) + " bytes, more than any Windows takes");
+                        std::to_string(kLongestArgumentString) +
+                        " bytes, more than any Windows takes");
         return;
     }
     TraceCommandLine(host, path, *arguments);

@@ -32,7 +32,8 @@ const std::vector<std::string> kNoRegularCandidate = {
     "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
     "candidate missing: @KXClient64.exe", "candidate missing: @KXMain.exe"};
 
-std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+std::vector<std::string> Then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
@@ -109,7 +110,8 @@ std::vector<std::string> ExpectedTrace(const TraceCase& row, const std::string& 
         if (line == "<command line>") {
             const std::string commandLine =
                 "\"" + at + row.candidate + "\"  " + kArgumentHead + row.arguments;
-            text = "command line (" + std::to_string(commandLine.size()) + " bytes): " + commandLine;
+            text = "command line (" + std::to_string(commandLine.size()) +
+                   " bytes): " + commandLine;
         }
         strings.push_back("launcher: " + text + "\n");
     }

@@ -120,7 +120,8 @@ std::vector<std::string> NoRegularCandidate() {
             "launcher: candidate missing: C:\\App\\KXMain.exe"};
 }
 
-std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+std::vector<std::string> Then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
@@ -151,7 +152,8 @@ std::vector<TraceCase> TraceCases() {
          {"launcher: working directory: C:\\App\\",
           "launcher: marker missing: C:\\App\\ImpTrusk.hrb",
           "launcher: showing the message: C:\\App\\ImpTrusk.hrb nicht gefunden !"}},
-        {"no candidate, USERDOMAIN without the marker", AppMachine({"ImpTrusk.hrb"}, {"USERDOMAIN=Lab"}),
+        {"no candidate, USERDOMAIN without the marker",
+         AppMachine({"ImpTrusk.hrb"}, {"USERDOMAIN=Lab"}),
          Then(NoRegularCandidate(),
               {"launcher: USERDOMAIN does not admit the developer candidates: Lab",
                kNoTargetLines,
@@ -162,7 +164,8 @@ std::vector<TraceCase> TraceCases() {
                "admitted",
                kNoTargetLines,
                "launcher: showing the message: Kann die KXMain.EXE nicht finden !"})},
-        {"developer domain, no developer candidate", AppMachine({"ImpTrusk.hrb"}, {"USERDOMAIN=qrVan"}),
+        {"developer domain, no developer candidate",
+         AppMachine({"ImpTrusk.hrb"}, {"USERDOMAIN=qrVan"}),
          Then(NoRegularCandidate(),
               {"launcher: USERDOMAIN admits the developer candidates: qrVan",
                "launcher: candidate missing: C:\\App\\KXClientD64.exe",
@@ -170,7 +173,8 @@ std::vector<TraceCase> TraceCases() {
                "launcher: candidate missing: C:\\App\\KXMainD.exe", kNoTargetLines,
                "launcher: showing the message: Kann die KXMain.EXE nicht finden !"})},
         {"a developer candidate started",
-         AppMachine({"ImpTrusk.hrb", "KXMainD64.exe", "KXMainD.exe"}, {"USERDOMAIN=Lab-qrVan-Nord"}),
+         AppMachine({"ImpTrusk.hrb", "KXMainD64.exe", "KXMainD.exe"},
+                    {"USERDOMAIN=Lab-qrVan-Nord"}),
          Then(NoRegularCandidate(),
               {"launcher: USERDOMAIN admits the developer candidates: Lab-qrVan-Nord",
                "launcher: candidate missing: C:\\App\\KXClientD64.exe",
@@ -206,8 +210,8 @@ TEST(SequenceTraceTest, EachLineFollowsTheAnswerItReports) {
                             "Trace launcher: candidate found: C:\\App\\KXClient64.exe",
                             "Trace launcher: chosen: C:\\App\\KXClient64.exe", "ParameterCount",
                             "Parameter 1",
-                            "Trace launcher: command line (108 bytes): \"C:\\App\\KXClient64.exe\"  " +
-                                kArgumentHead + " a     ",
+                            "Trace launcher: command line (108 bytes): "
+                            "\"C:\\App\\KXClient64.exe\"  " + kArgumentHead + " a     ",
                             "RunAndWait C:\\App\\KXClient64.exe",
                             "Trace launcher: target started and ended with exit code 0"));
 
@@ -269,8 +273,9 @@ TEST(SequenceTraceTest, CommandLineLineIsExactOrSaysWhereItIsCut) {
     ScriptedMachine control = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     control.commandLine = "launcher \"a\nb\"";
     const RecordingHost controlRun = RecordLaunchSequence(control);
-    EXPECT_EQ(controlRun.trace.at(7), "launcher: command line (106 bytes): \"C:\\App\\KXMain.exe\"  " +
-                                          kArgumentHead + R"( a\x0Ab     )");
+    EXPECT_EQ(controlRun.trace.at(7),
+              "launcher: command line (106 bytes): \"C:\\App\\KXMain.exe\"  " + kArgumentHead +
+                  R"( a\x0Ab     )");
 
     ScriptedMachine huge = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     const std::string value(40000, 'v');
@@ -307,8 +312,8 @@ TEST(SequenceTraceTest, AnArgumentStringTooLongForAnyWindowsIsNamed) {
     limit.commandLine = "launcher " + std::string(98219, 'v');
     const RecordingHost host = RecordLaunchSequence(limit);
     ASSERT_EQ(host.trace.size(), 9u);
-    EXPECT_EQ(host.trace[7].rfind("launcher: command line (98322 bytes): \"C:\\App\\KXMain.exe\"  ", 0),
-              0u);
+    const std::string lead = "launcher: command line (98322 bytes): \"C:\\App\\KXMain.exe\"  ";
+    EXPECT_EQ(host.trace[7].rfind(lead, 0), 0u);
     EXPECT_THAT(host.trace[7], EndsWith("vvvv [cut: 98322 bytes in all]"));
     EXPECT_EQ(host.trace[8], "launcher: target started and ended with exit code 0");
 }
