@@ -175,11 +175,10 @@ public:
             created_ = CreateProgramProcess(request, created, record.startError);
             return;
         }
-        std::promise<bool> creation;
-        std::future<bool> made = creation.get_future();
-        debugger_ = std::thread([&request, &created, &record, &creation] {
+        std::future<bool> made = creation_.get_future();
+        debugger_ = std::thread([this, &request, &created, &record] {
             const bool ok = CreateProgramProcess(request, created, record.startError);
-            creation.set_value(ok);
+            creation_.set_value(ok);
             if (ok) {
                 record.debugStrings = DebugStringsUntilEnd(created.hProcess);
             }
@@ -201,6 +200,8 @@ public:
 
 private:
     bool created_ = false;
+    // A member, so it outlives the debugger's use of it: the thread is joined first.
+    std::promise<bool> creation_;
     std::thread debugger_;
 };
 
