@@ -3,17 +3,17 @@
 // read back from the screen (caption, icon, buttons, text; then closed with OK), its exit
 // code, and what the demo target received when one started.
 //
-//   demo_observer.exe LAUNCHER (TITLE DIRECTORY COMMAND-LINE PICTURE)...
+//   demo_observer.exe (LAUNCHER TITLE DIRECTORY COMMAND-LINE PICTURE)...
 //
-// Each group of four is one run of LAUNCHER in DIRECTORY with exactly COMMAND-LINE, all
+// Each group of five is one run of LAUNCHER in DIRECTORY with exactly COMMAND-LINE, all
 // of them in any script: they reach the launcher through the wide calls, and everything
-// shown is UTF-8.
+// shown is UTF-8. The 64-bit observer watches 32-bit launchers as well.
 // PICTURE, unless it is "-", names a PNG file for a picture of the run's first box: with
 // the box on the screen, the observer writes its place (WIDTHxHEIGHT+LEFT+TOP) into
 // PICTURE.wanted and waits until that file is gone; whoever took the picture from the
 // screen removes it (run-demo.sh, with ImageMagick). The runs go on together (a box is on
-// the screen alone all the same) and are shown in the order given. Exit code 0 when every
-// run started and ended by itself.
+// the screen alone all the same) and are shown in the order given, under a heading for
+// each launcher. Exit code 0 when every run started and ended by itself.
 
 #include <cstdio>
 #include <memory>
@@ -124,16 +124,16 @@ int wmain(int argc, wchar_t** wideArgv) {
     for (int i = 0; i < argc; ++i) {
         argv.push_back(Utf8Of(wideArgv[i]));
     }
-    if (argc < 6 || (argc - 2) % 4 != 0) {
-        std::fprintf(stderr, "usage: demo_observer LAUNCHER (TITLE DIRECTORY COMMAND-LINE "
+    if (argc < 6 || (argc - 1) % 5 != 0) {
+        std::fprintf(stderr, "usage: demo_observer (LAUNCHER TITLE DIRECTORY COMMAND-LINE "
                              "PICTURE)...\n");
         return 2;
     }
     std::vector<DemoRun> runs;
-    for (int i = 2; i + 3 < argc; i += 4) {
-        const LaunchRequest request{argv[1], argv[i + 2], argv[i + 1], CurrentEnvironment(true),
+    for (int i = 1; i + 4 < argc; i += 5) {
+        const LaunchRequest request{argv[i], argv[i + 3], argv[i + 2], CurrentEnvironment(true),
                                     true};
-        DemoRun run{argv[i], request, argv[i + 3]};
+        DemoRun run{argv[i + 1], request, argv[i + 4]};
         run.request.readDebugStrings = true;
         if (run.picture == "-") {
             run.picture.clear();
@@ -161,6 +161,9 @@ int wmain(int argc, wchar_t** wideArgv) {
     }
     bool allEnded = true;
     for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i == 0 || runs[i].request.program != runs[i - 1].request.program) {
+            std::printf("== %s\n\n", runs[i].request.program.c_str());
+        }
         allEnded = Show(runs[i], records[i]) && allEnded;
     }
     std::fflush(stdout);

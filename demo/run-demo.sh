@@ -40,38 +40,46 @@ take_pictures() {
     done
 }
 
-# On the virtual screen: one observer per program, its four runs together.
+# The four runs of each program in a folder of its own, as the observer takes them.
+runs_of() {
+    local launcher place
+    launcher=$(windows_path "$here/build/$1/launcher.exe")
+    place=$demo/$1
+    printf '%s\0' \
+        "$launcher" "the product folder: the target starts" "$(windows_path "$place/Produkt Łódź Ω")" \
+        'launcher.exe 4711 "Q 2" C:\Data\in.txt' - \
+        "$launcher" "another folder, as from a shortcut without \"Start in\": the first message" \
+        "$(windows_path "$place/Other Folder")" "launcher.exe" \
+        "$(windows_path "$place/message-marker-missing.png")" \
+        "$launcher" "ImpTrusk.hrb but no program: the second message" \
+        "$(windows_path "$place/Folder Without Program")" "launcher.exe" \
+        "$(windows_path "$place/message-no-target.png")" \
+        "$launcher" "KXMain.exe is no program: the start fails, silently, and the trace says why" \
+        "$(windows_path "$place/Damaged Program")" "launcher.exe 4711" -
+}
+
+# On the virtual screen: the observer runs all eight at once.
 if [[ ${1:-} == --on-screen ]]; then
     wine cmd /c exit </dev/null >/dev/null 2>&1  # Wine's services start on this screen
+    mapfile -d '' runs < <(runs_of win32; runs_of win64)
     take_pictures &
-    trap 'kill $!' EXIT
+    pictures=$!
     status=0
-    for arch in win32 win64; do
-        place=$demo/$arch
-        echo "== build/$arch/launcher.exe"
-        echo
-        wine "$here/build/$arch/demo/demo_observer.exe" "$(windows_path "$here/build/$arch/launcher.exe")" \
-            "the product folder: the target starts" "$(windows_path "$place/Produkt Łódź Ω")" \
-            'launcher.exe 4711 "Q 2" C:\Data\in.txt' - \
-            "another folder, as from a shortcut without \"Start in\": the first message" \
-            "$(windows_path "$place/Other Folder")" "launcher.exe" \
-            "$(windows_path "$place/message-marker-missing.png")" \
-            "ImpTrusk.hrb but no program: the second message" \
-            "$(windows_path "$place/Folder Without Program")" "launcher.exe" \
-            "$(windows_path "$place/message-no-target.png")" \
-            "KXMain.exe is no program: the start fails, silently, and the trace says why" \
-            "$(windows_path "$place/Damaged Program")" "launcher.exe 4711" - || status=1
-    done
+    wine "$here/build/win64/demo/demo_observer.exe" "${runs[@]}" || status=$?
+    kill $pictures
     exit $status
 fi
 
 mkdir -p "$demo"
 "$here/scripts/wine-prefix.sh" --drawn-frames >"$demo/wine-prefix.log" 2>&1 &
 prefix=$!
+# The 64-bit observer watches both programs.
 for arch in win32 win64; do
+    targets=(launcher demo_target)
+    [[ $arch == win64 ]] && targets+=(demo_observer)
     cmake --preset "$arch" >"$demo/cmake-$arch.log"
-    cmake --build --preset "$arch" -j "${JOBS:-$(nproc)}" \
-        --target launcher demo_target demo_observer >>"$demo/cmake-$arch.log"
+    cmake --build --preset "$arch" -j "${JOBS:-$(nproc)}" --target "${targets[@]}" \
+        >>"$demo/cmake-$arch.log"
 done
 
 for arch in win32 win64; do

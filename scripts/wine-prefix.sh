@@ -11,16 +11,22 @@ export WINEDEBUG=${WINEDEBUG:--all}
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
+started=false
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     echo "Making the Wine prefix $WINEPREFIX"
     # No Mono or Gecko: nothing here needs them, and their installers would ask.
     WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i >/dev/null 2>&1
-    wineserver -w
+    started=true
 fi
 if [[ ${1:-} == --drawn-frames && ! -f "$WINEPREFIX/drawn-frames" ]]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     # The caption's buttons need the Marlett font.
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    wineserver -w
     touch "$WINEPREFIX/drawn-frames"
+    started=true
+fi
+# Once, after both: the prefix's Wine server gone, a program started later on a virtual
+# screen starts Wine's services on that screen.
+if $started; then
+    wineserver -w
 fi
