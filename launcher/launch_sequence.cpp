@@ -13,15 +13,16 @@ void ShowError(const HostOperations& host, const std::string& text) {
 
 }  // namespace
 
-std::string WorkingDirectoryOf(const std::string& currentDirectory) {
-    if (!currentDirectory.empty() && currentDirectory.back() == '\\') {
+std::string WorkingDirectoryOf(const std::string& currentDirectory, const TextEncoding& encoding) {
+    if (EndsWithCharacter(currentDirectory, '\\', encoding)) {
         return currentDirectory;
     }
     return currentDirectory + '\\';
 }
 
 void RunLaunchSequence(const HostOperations& host) {
-    const std::string workingDirectory = WorkingDirectoryOf(host.CurrentDirectory(host.context));
+    const std::string workingDirectory =
+        WorkingDirectoryOf(host.CurrentDirectory(host.context), host.encoding);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
     if (!host.RegularFileExists(host.context, markerPath)) {

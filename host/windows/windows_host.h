@@ -12,6 +12,9 @@ void InitParameters();
 
 // How the ANSI text that Windows hands this process is made of characters.
 TextEncoding WindowsTextEncoding();
+// How text in `codePage` is made of characters, as Windows describes the code page; a
+// code page it does not know counts as a single-byte one.
+TextEncoding TextEncodingOfCodePage(unsigned codePage);
 
 // The record whose operations call Windows; its context is unused.
 HostOperations WindowsHostOperations();

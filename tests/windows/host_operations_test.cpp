@@ -17,6 +17,7 @@
 
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "tests/support/code_page_lead_bytes.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -55,6 +56,25 @@ TEST(RegularFileExistsTest, AnswersForFilesDirectoriesAndFailures) {
         EXPECT_EQ(WindowsRegularFileExists(row.path), row.expected);
     }
     SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// ---- The encoding of the process's text -----------------------------------------------
+
+// The lead-byte tables the unit tests use are the ones Windows itself describes.
+TEST(TextEncodingTest, CodePagesAsWindowsDescribesThem) {
+    struct EncodingCase {
+        unsigned codePage;
+        TextEncoding expected;
+    };
+    const std::vector<EncodingCase> rows = {
+        {932, kCodePage932},     {936, kCodePage936},     {949, kCodePage949},
+        {950, kCodePage950},     {1252, kSingleByteText}, {1250, kSingleByteText},
+        {65001, kUtf8Text},      {12345, kSingleByteText},  // a code page no Windows knows
+    };
+    for (const EncodingCase& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        EXPECT_TRUE(TextEncodingOfCodePage(row.codePage) == row.expected);
+    }
 }
 
 // ---- CurrentDirectory -----------------------------------------------------------------
