@@ -134,8 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.values = ValuesOf(input);
     CheckReplaceAll(input, host.values);
 
-    const HostOperations operations{&host,   Count,         Value,   NoDirectory,
-                                    NoFile, NoEnvironment, NoStart, NoBox, kSingleByteText};
+    // NoFile stands for both file questions, the existence and the image.
+    const HostOperations operations{&host,  Count,         Value,   NoDirectory, NoFile,
+                                    NoFile, NoEnvironment, NoStart, NoBox,       kSingleByteText};
     const std::string arguments = BuildArgumentString(operations);
 
     const int count = static_cast<int>(host.values.size());

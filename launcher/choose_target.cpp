@@ -4,11 +4,17 @@
 
 namespace {
 
+// A program this Windows cannot run counts as absent; its image is looked at only when
+// the file exists.
+bool IsCandidate(const HostOperations& host, const std::string& path) {
+    return host.RegularFileExists(host.context, path) && host.ImageRunnable(host.context, path);
+}
+
 template <typename Names>
-std::string FirstExisting(const HostOperations& host, const std::string& workingDirectory,
-                          const Names& names) {
+std::string FirstCandidate(const HostOperations& host, const std::string& workingDirectory,
+                           const Names& names) {
     for (std::string_view name : names) {
-        if (host.RegularFileExists(host.context, workingDirectory + std::string(name))) {
+        if (IsCandidate(host, workingDirectory + std::string(name))) {
             return std::string(name);
         }
     }
@@ -24,9 +30,9 @@ bool InDeveloperDomain(const HostOperations& host) {
 }  // namespace
 
 std::string ChooseTarget(const HostOperations& host, const std::string& workingDirectory) {
-    std::string chosen = FirstExisting(host, workingDirectory, kRegularCandidates);
+    std::string chosen = FirstCandidate(host, workingDirectory, kRegularCandidates);
     if (chosen.empty() && InDeveloperDomain(host)) {
-        chosen = FirstExisting(host, workingDirectory, kDeveloperCandidates);
+        chosen = FirstCandidate(host, workingDirectory, kDeveloperCandidates);
     }
     return chosen;
 }

@@ -20,6 +20,10 @@ bool RegularFileExists(void*, const std::string& path) {
     return WindowsRegularFileExists(path);
 }
 
+bool ImageRunnable(void*, const std::string& path) {
+    return WindowsImageRunnable(path);
+}
+
 std::string EnvironmentValue(void*, const std::string& name) {
     return WindowsEnvironmentValue(name);
 }
@@ -36,6 +40,7 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 
 HostOperations WindowsHostOperations() {
     return HostOperations{nullptr,          ParameterCount,   Parameter,
-                          CurrentDirectory, RegularFileExists, EnvironmentValue,
-                          RunAndWait,       ShowMessageBox,    WindowsTextEncoding()};
+                          CurrentDirectory, RegularFileExists, ImageRunnable,
+                          EnvironmentValue, RunAndWait,        ShowMessageBox,
+                          WindowsTextEncoding()};
 }

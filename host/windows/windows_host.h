@@ -24,6 +24,7 @@ int WindowsParameterCount();
 std::string WindowsParameter(int index);
 std::string WindowsCurrentDirectory();
 bool WindowsRegularFileExists(const std::string& path);
+bool WindowsImageRunnable(const std::string& path);
 std::string WindowsEnvironmentValue(const std::string& name);
 void WindowsRunAndWait(const std::string& path, const std::string& arguments);
 

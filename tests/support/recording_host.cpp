@@ -35,6 +35,12 @@ bool RegularFileExists(void* context, const std::string& path) {
     return host.machine.regularFiles.count(path) != 0;
 }
 
+bool ImageRunnable(void* context, const std::string& path) {
+    RecordingHost& host = HostOf(context);
+    host.calls.push_back("ImageRunnable " + path);
+    return host.machine.foreignImages.count(path) == 0;
+}
+
 std::string EnvironmentValue(void* context, const std::string& name) {
     RecordingHost& host = HostOf(context);
     host.calls.push_back("EnvironmentValue " + name);
@@ -75,6 +81,7 @@ HostOperations RecordingHost::Operations() {
                           Parameter,
                           CurrentDirectory,
                           RegularFileExists,
+                          ImageRunnable,
                           EnvironmentValue,
                           RunAndWait,
                           ShowMessageBox,

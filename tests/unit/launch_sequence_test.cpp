@@ -51,7 +51,8 @@ TEST(LaunchSequenceTest, TypicalRunStartsKXMainWithTheFilledTemplate) {
                             "RegularFileExists C:\\App\\KXServer64.exe",
                             "RegularFileExists C:\\App\\KXMain64.exe",
                             "RegularFileExists C:\\App\\KXClient64.exe",
-                            "RegularFileExists C:\\App\\KXMain.exe", "ParameterCount",
+                            "RegularFileExists C:\\App\\KXMain.exe",
+                            "ImageRunnable C:\\App\\KXMain.exe", "ParameterCount",
                             "Parameter 1", "Parameter 2", "RunAndWait C:\\App\\KXMain.exe"));
 }
 
@@ -143,7 +144,8 @@ TEST(LaunchSequenceTest, StopsTestingAtTheFirstCandidateThatExists) {
                             "RegularFileExists C:\\App\\KXClient64.exe",
                             "RegularFileExists C:\\App\\KXMain.exe", "EnvironmentValue USERDOMAIN",
                             "RegularFileExists C:\\App\\KXClientD64.exe",
-                            "RegularFileExists C:\\App\\KXMainD64.exe", "ParameterCount",
+                            "RegularFileExists C:\\App\\KXMainD64.exe",
+                            "ImageRunnable C:\\App\\KXMainD64.exe", "ParameterCount",
                             "RunAndWait C:\\App\\KXMainD64.exe"));
 }
 
