@@ -1,15 +1,16 @@
 // RunAndWait: starts the program with the launcher's environment and current directory,
-// inheriting no handle, waits for it without a time limit and closes both handles. A
-// start that fails returns at once and shows nothing.
+// inheriting no handle, shown the way the launcher itself was asked to show its program,
+// waits for it without a time limit and closes both handles. A start that fails returns
+// at once and shows nothing.
 
 #include "host/build_command_line.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/target_startup.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
 void WindowsRunAndWait(const std::string& path, const std::string& arguments) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
+    STARTUPINFOA startup = TargetStartupInfo();
     PROCESS_INFORMATION process{};
     // CreateProcessA may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(path, arguments);

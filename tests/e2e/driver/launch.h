@@ -11,6 +11,20 @@
 
 #include "tests/e2e/driver/run_outcome.h"
 
+// The start-up record the program is started with, as a shortcut or another program
+// sets it; all zero by default, as every start had it before.
+struct StartupRequest {
+    unsigned long flags = 0;
+    unsigned short showWindow = 0;
+    std::string title{};        // lpTitle when not empty; UTF-8 in a `unicode` request
+    std::uintptr_t input = 0;   // hStdInput: the hot key, or a handle
+    std::uintptr_t output = 0;  // hStdOutput: the monitor, or a handle
+    unsigned long x = 0;        // dwX, dwY, dwXSize and dwYSize
+    unsigned long y = 0;
+    unsigned long width = 0;
+    unsigned long height = 0;
+};
+
 struct LaunchRequest {
     std::string program;      // the file started (lpApplicationName), whatever the line says
     std::string commandLine;  // handed over byte for byte; its first token can be anything
@@ -21,6 +35,7 @@ struct LaunchRequest {
     // ANSI code page. Otherwise every text is bytes of the ANSI code page, through
     // CreateProcessA.
     bool unicode = false;
+    StartupRequest startup{};
 };
 
 struct LaunchRecord {
