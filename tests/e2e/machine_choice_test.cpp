@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/windows/windows_api.h"
@@ -29,6 +30,17 @@ WORD NativeArchitecture() {
     SYSTEM_INFO info{};
     GetNativeSystemInfo(&info);
     return info.wProcessorArchitecture;
+}
+
+// A damaged or cut-off header in front of a 32-bit program, which runs on either Windows:
+// the damaged one is chosen all the same, and its start fails.
+std::vector<MachineCase> WithDamagedHeaders(std::vector<MachineCase> rows) {
+    for (const auto& [what, image] : {std::pair{"damaged", DamagedImage("KXMain64.exe")},
+                                      std::pair{"cut off", TruncatedImage("KXMain64.exe")}}) {
+        rows.push_back({std::string("a PE header ") + what + " is chosen, and its start fails",
+                        {image, ProbeI386("KXMain.exe")}, Expect::StartFails, "KXMain64.exe"});
+    }
+    return rows;
 }
 
 void RunTable(const std::vector<MachineCase>& rows) {
@@ -59,7 +71,7 @@ void RunTable(const std::vector<MachineCase>& rows) {
 TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
     ASSERT_EQ(NativeArchitecture(), PROCESSOR_ARCHITECTURE_INTEL)
         << "this suite runs on 32-bit Windows: tests/e2e/on-32-bit-windows.sh";
-    RunTable({
+    RunTable(WithDamagedHeaders({
         {"both builds: the 32-bit one starts",
          {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::Started, "KXMain.exe"},
         {"only the 64-bit build: the second message", {ProbeAmd64("KXMain64.exe")},
@@ -74,30 +86,18 @@ TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
          {ProbeAmd64("KXServer64.exe"), ProbeAmd64("KXMain.exe"), ProbeAmd64("KXClientD64.exe"),
           ProbeI386("KXMainD.exe")},
          Expect::Started, "KXMainD.exe", {"USERDOMAIN=qrVan"}},
-        {"a damaged PE header is chosen, and its start fails",
-         {DamagedImage("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::StartFails,
-         "KXMain64.exe"},
-        {"a PE header cut off is chosen, and its start fails",
-         {TruncatedImage("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::StartFails,
-         "KXMain64.exe"},
-    });
+    }));
 }
 
 TEST(SixtyFourBitWindowsTest, EveryCandidateThatExistsRuns) {
     ASSERT_EQ(NativeArchitecture(), PROCESSOR_ARCHITECTURE_AMD64);
-    RunTable({
+    RunTable(WithDamagedHeaders({
         {"both builds: the 64-bit one starts",
          {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::Started,
          "KXMain64.exe"},
         {"a 32-bit KXServer64.exe starts", {ProbeI386("KXServer64.exe"), ProbeAmd64("KXMain.exe")},
          Expect::Started, "KXServer64.exe"},
-        {"a damaged PE header is chosen, and its start fails",
-         {DamagedImage("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::StartFails,
-         "KXMain64.exe"},
-        {"a PE header cut off is chosen, and its start fails",
-         {TruncatedImage("KXMain64.exe"), ProbeAmd64("KXMain.exe")}, Expect::StartFails,
-         "KXMain64.exe"},
-    });
+    }));
 }
 
 }  // namespace
