@@ -1,7 +1,7 @@
 // The byte rules at growing sizes: SplitParameters on command lines and
 // FindEnvironmentValue on environment blocks from 1 KiB to 64 KiB, BuildArgumentString
-// (and so ReplaceAll), ReplaceAll alone and BuildCommandLine with argument values up to
-// 30,000 bytes. Each case reports its fitted complexity (benchmark's oN), and at the end
+// (plain values, and values that fill each other's placeholders), ReplaceAll alone and
+// BuildCommandLine with argument values up to 30,000 bytes. Each case reports its fitted complexity (benchmark's oN), and at the end
 // the cost of every size against the size one eighth of it: a rule that grows linearly
 // costs about 8 times as much there, and no more than about 10 times.
 
@@ -116,7 +116,9 @@ void BM_FindEnvironmentValue(benchmark::State& state) {
     FinishCase(state, state.range(0));
 }
 
-// Six parameters of the given size each: every placeholder takes a long value.
+// Six parameters of the given size each: every placeholder takes a long value. At 30,000
+// bytes the argument string would have 180 KB, past what any Windows takes: it is
+// measured without being built.
 void BM_BuildArgumentString(benchmark::State& state) {
     ParameterValues parameters{
         std::vector<std::string>(6, ValueOfSize(static_cast<std::size_t>(state.range(0))))};
@@ -125,6 +127,20 @@ void BM_BuildArgumentString(benchmark::State& state) {
         benchmark::DoNotOptimize(BuildArgumentString(host));
     }
     FinishCase(state, 6 * state.range(0));
+}
+
+// Parameters 1 to 3 of the given size each, filling each other's placeholders ("%2%2...",
+// "%3%3...", "%4%4..."), parameter 4 empty: the plain rounds would grow with the cube of
+// the size, the result is the short line of no parameters.
+void BM_FeedingChain(benchmark::State& state) {
+    const std::size_t size = static_cast<std::size_t>(state.range(0));
+    ParameterValues parameters{
+        {Repeated("%2", size), Repeated("%3", size), Repeated("%4", size), std::string()}};
+    const HostOperations host = HostWithParameters(parameters);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildArgumentString(host));
+    }
+    FinishCase(state, 3 * state.range(0));
 }
 
 // A text of the given size with an occurrence every 32 bytes.
@@ -170,6 +186,7 @@ void ValueSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SplitParameters)->Apply(BlockSizes);
 BENCHMARK(BM_FindEnvironmentValue)->Apply(BlockSizes);
 BENCHMARK(BM_BuildArgumentString)->Apply(ValueSizes);
+BENCHMARK(BM_FeedingChain)->Apply(ValueSizes);
 BENCHMARK(BM_ReplaceAll)->Apply(ValueSizes);
 BENCHMARK(BM_BuildCommandLine)->Apply(ValueSizes);
 

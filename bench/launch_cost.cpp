@@ -4,13 +4,18 @@
 //   (a) the target directly, with the command line the launcher would give it;
 //   (b) launcher.exe in a product folder (the marker and the target as KXMain.exe);
 //   (c) cmd.exe with a batch file that does the launcher's common path in that folder;
-// and prints the median and spread of each, the ratios b/a and c/a, and the peak
-// working set of each started process (the target's, the launcher's, cmd.exe's).
+//   (d) launcher.exe with a feeding chain: parameters 1 to 3 fill each other's
+//       placeholders a thousand times (the plain rounds would hold 2 GB), parameter 4
+//       empty, so the target gets the short line of no parameters;
+//   (e) the same chain with parameter 4 one byte: 10^9 bytes, so nothing is started;
+// and prints the median and spread of each, the ratios to (a), and the peak working set
+// of each started process (the target's, the launcher's, cmd.exe's).
 //
 // Before timing, one check round proves each way really starts the target: the target
 // must write received.txt into its current directory (the demo target does), and the
-// launcher's start must hand it the same command line and directory as the direct one.
-// A launcher that showed a message box instead would start nothing and fail the check.
+// launcher's start must hand it the same command line and directory as a direct start
+// with the arguments the launcher's own code builds; (e) must start nothing and end with
+// 0. A launcher that showed a message box instead would fail the check.
 //
 //   launch_cost.exe [--rounds N] [--warmup N] [--memory-rounds N] [--target PATH]
 //                   [--folder PATH] [--launcher PATH]...
@@ -18,7 +23,7 @@
 // working set (see process_run.h); launcher.exe and demo_target.exe in the
 // directory above this program; the folder launch-cost-folder beside this program.
 // Each --launcher adds one launcher to compare (b, b2, ...); the first replaces the
-// default. Exit code 0 after the table, 1 when a check fails, 2 on a usage error.
+// default and is the one that runs the feeding chains. Exit code 0 after the table, 1 when a check fails, 2 on a usage error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,12 +58,29 @@ struct Options {
     std::vector<std::string> launchers;
 };
 
+// The feeding chain's parameters 1 to 3: "%2", "%3" and "%4", a thousand times each.
+std::vector<std::string> FeedingChain(const std::string& fourth) {
+    std::vector<std::string> parameters;
+    for (const char* placeholder : {"%2", "%3", "%4"}) {
+        parameters.emplace_back();
+        for (int i = 0; i < 1000; ++i) {
+            parameters.back() += placeholder;
+        }
+    }
+    parameters.push_back(fourth);
+    return parameters;
+}
+
 // One way of starting the target, and what its runs measured.
 struct Way {
     std::string label;
     std::string what;
     std::string application;
     std::string commandLine;
+    // The direct start whose command line and directory the target must receive; empty
+    // for the batch file, which is not compared, and for a way that starts nothing.
+    std::string sameAs;
+    bool startsNothing = false;
     std::vector<double> milliseconds;
     std::vector<double> peakWorkingSet;
 };
@@ -135,16 +157,31 @@ std::string ReadFile(const std::string& path) {
     return content;
 }
 
-// The arguments launcher.exe builds from kParameters, by the launcher's own code.
-std::string LauncherArguments() {
+using Parameters = std::vector<std::string>;
+
+// The arguments launcher.exe builds from `parameters`, by the launcher's own code.
+std::string LauncherArguments(const Parameters& parameters) {
     HostOperations host{};
-    host.ParameterCount = [](void*) { return static_cast<int>(kParameters.size()); };
-    host.Parameter = [](void*, int index) {
-        return index >= 1 && index <= static_cast<int>(kParameters.size())
-                   ? kParameters[static_cast<std::size_t>(index - 1)]
+    host.context = const_cast<Parameters*>(&parameters);
+    host.ParameterCount = [](void* context) {
+        return static_cast<int>(static_cast<Parameters*>(context)->size());
+    };
+    host.Parameter = [](void* context, int index) {
+        const Parameters& values = *static_cast<Parameters*>(context);
+        return index >= 1 && index <= static_cast<int>(values.size())
+                   ? values[static_cast<std::size_t>(index - 1)]
                    : std::string();
     };
-    return BuildArgumentString(host);
+    return BuildArgumentString(host).value_or(std::string());
+}
+
+// The parameters as a command line gives them to the launcher: an empty one as "".
+std::string ParameterText(const Parameters& parameters) {
+    std::string text;
+    for (const std::string& parameter : parameters) {
+        text += (text.empty() ? "" : " ") + (parameter.empty() ? "\"\"" : parameter);
+    }
+    return text;
 }
 
 // The launcher's common path as a batch file: the marker, the first existing regular
@@ -202,47 +239,78 @@ Way MakeWay(std::string label, std::string what, std::string application,
 std::vector<Way> WaysToStart(const Options& options) {
     std::vector<Way> ways;
     const std::string target = options.folder + "\\" + std::string(kTargetName);
-    ways.push_back(
-        MakeWay("(a)", "target directly", "", BuildCommandLine(target, LauncherArguments())));
+    const std::string direct = BuildCommandLine(target, LauncherArguments(kParameters));
+    ways.push_back(MakeWay("(a)", "target directly", "", direct));
     for (std::size_t i = 0; i < options.launchers.size(); ++i) {
         const std::string& launcher = options.launchers[i];
         ways.push_back(MakeWay(i == 0 ? "(b)" : "(b" + std::to_string(i + 1) + ")",
                                BaseName(launcher), launcher,
                                "\"" + launcher + "\" " + std::string(kParameterText)));
+        ways.back().sameAs = direct;
     }
     const std::string interpreter = CommandInterpreter();
     ways.push_back(MakeWay("(c)", "cmd.exe batch file", interpreter,
                            "\"" + interpreter + "\" /c " + std::string(kBatchName) + " " +
                                std::string(kParameterText)));
+    const std::string& launcher = options.launchers.front();
+    const Parameters shrinks = FeedingChain("");
+    ways.push_back(MakeWay("(d)", "feeding chain, shrinks", launcher,
+                           "\"" + launcher + "\" " + ParameterText(shrinks)));
+    ways.back().sameAs = BuildCommandLine(target, LauncherArguments(shrinks));
+    ways.push_back(MakeWay("(e)", "feeding chain, too long", launcher,
+                           "\"" + launcher + "\" " + ParameterText(FeedingChain("x"))));
+    ways.back().startsNothing = true;
     return ways;
 }
 
-// Starts each way once and checks that it started the target in the folder; every
-// launcher must hand the target exactly what the direct start handed it.
-bool CheckRound(const Options& options, const std::vector<Way>& ways) {
+// Starts `application` with `commandLine` in the folder; what the target wrote, or the
+// empty text when no target ran.
+std::string StartAndRead(const Options& options, const std::string& application,
+                         const std::string& commandLine, ProcessRun& run) {
     const std::string received = options.folder + "\\" + std::string(kReceivedName);
-    std::string direct;
+    DeleteFileA(received.c_str());
+    run = RunProcess(application, commandLine, options.folder, Watch::kTime);
+    const std::string got = ReadFile(received);
+    DeleteFileA(received.c_str());
+    return got;
+}
+
+// Starts each way once and checks that it started the target in the folder, or nothing
+// when it must not; every launcher must hand the target exactly what the direct start
+// with the same arguments handed it.
+bool CheckRound(const Options& options, const std::vector<Way>& ways) {
     for (const Way& way : ways) {
-        DeleteFileA(received.c_str());
-        const ProcessRun run =
-            RunProcess(way.application, way.commandLine, options.folder, Watch::kTime);
-        const std::string got = ReadFile(received);
+        ProcessRun run;
+        const std::string got = StartAndRead(options, way.application, way.commandLine, run);
+        if (way.startsNothing) {
+            if (!run.started || run.exitCode != 0 || !got.empty()) {
+                std::printf("check failed: %s %s must start nothing and end with 0; it %s, "
+                            "exit code %lu\n",
+                            way.label.c_str(), way.what.c_str(),
+                            got.empty() ? "started no target" : "started the target",
+                            run.exitCode);
+                return false;
+            }
+            continue;
+        }
         if (!run.started || got.empty()) {
-            std::printf("check failed: %s %s started no target (no %s in %s)\n  command line: %s\n",
-                        way.label.c_str(), way.what.c_str(), received.c_str(),
+            std::printf("check failed: %s %s started no target (no %s in %s)\n  command line: %.200s\n",
+                        way.label.c_str(), way.what.c_str(), std::string(kReceivedName).c_str(),
                         options.folder.c_str(), way.commandLine.c_str());
             return false;
         }
-        if (direct.empty()) {
-            direct = got;
-        } else if (way.label[1] == 'b' && got != direct) {
+        if (way.sameAs.empty()) {
+            continue;
+        }
+        ProcessRun directRun;
+        const std::string direct = StartAndRead(options, "", way.sameAs, directRun);
+        if (got != direct) {
             std::printf("check failed: %s %s handed the target\n%s\nwhere the direct start "
                         "handed it\n%s\n",
                         way.label.c_str(), way.what.c_str(), got.c_str(), direct.c_str());
             return false;
         }
     }
-    DeleteFileA(received.c_str());
     return true;
 }
 
@@ -290,6 +358,8 @@ void PrintTable(const Options& options, const std::vector<Way>& ways) {
                 wide ? "64-bit" : "32-bit", options.rounds, options.warmup, options.memoryRounds);
     std::printf("  target %s, started as %s in %s\n", options.target.c_str(),
                 std::string(kTargetName).c_str(), options.folder.c_str());
+    std::printf("  (b) with 4711 \"Q 2\"; (d), (e) with \"%%2\", \"%%3\", \"%%4\" a thousand times "
+                "each, then \"\" or x\n");
     std::printf("  %-31s %9s %17s %17s %17s\n", "", "median", "p25 .. p75", "min .. max",
                 "peak working set");
     const SampleSummary floor = Summarize(ways.front().milliseconds);

@@ -1,15 +1,24 @@
 #include "launcher/argument_string.h"
 
-#include "launcher/launcher_texts.h"
-#include "launcher/replace_all.h"
+#include <array>
 
-std::string BuildArgumentString(const HostOperations& host) {
+#include "launcher/fill_placeholders.h"
+#include "launcher/launcher_texts.h"
+
+std::optional<std::string> BuildArgumentString(const HostOperations& host) {
     const int count = host.ParameterCount(host.context);
-    std::string working(kCommandTemplate);
+    std::array<std::string, kPlaceholderCount> parameters;
+    RoundValues values;
     for (int i = 1; i <= kPlaceholderCount; ++i) {
-        const std::string placeholder = "%" + std::to_string(i);
-        const std::string value = i <= count ? host.Parameter(host.context, i) : std::string();
-        working = ReplaceAll(working, placeholder, value);
+        if (i <= count) {
+            parameters[i - 1] = host.Parameter(host.context, i);
+        }
+        values[i - 1] = parameters[i - 1];
     }
-    return std::string(kArgumentPrefix) + working;
+    std::optional<std::string> arguments = FillPlaceholders(
+        kCommandTemplate, values, kLongestArgumentString - kArgumentPrefix.size());
+    if (arguments) {
+        arguments->insert(0, kArgumentPrefix);
+    }
+    return arguments;
 }

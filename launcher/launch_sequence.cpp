@@ -37,6 +37,10 @@ void RunLaunchSequence(const HostOperations& host) {
         return;
     }
 
-    const std::string arguments = BuildArgumentString(host);
-    host.RunAndWait(host.context, workingDirectory + target, arguments);
+    const std::optional<std::string> arguments = BuildArgumentString(host);
+    // Longer than any Windows takes: not even tried, which ends as a failed start does.
+    if (!arguments) {
+        return;
+    }
+    host.RunAndWait(host.context, workingDirectory + target, *arguments);
 }

@@ -4,7 +4,9 @@
 //      character is one;
 //   2. the marker file ImpTrusk.hrb must exist there, else the first message box;
 //   3. ChooseTarget picks the program, else the second message box;
-//   4. the target is started with BuildArgumentString and waited for.
+//   4. the target is started with BuildArgumentString and waited for; an argument string
+//      too long for any Windows is not built, and nothing is started, silently, as when
+//      the start fails.
 // Exactly one of those three outcomes ends each run. The path handed to RunAndWait is
 // the working directory and the chosen name whole: the file that was tested is the file
 // that is started. Returns to the caller, which ends the process with exit code 0.

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the shipped programs and the release archive twice from scratch, in two
-# different folders, and fails unless both rounds give the same bytes.
+# different folders, and fails unless both rounds give the same bytes. Unbranded and
+# unsigned, whatever the environment says: that archive is the one that must reproduce.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root="$here/build/reproducible"
 rm -rf "$root"
+unset BRAND_ICON BRAND_PRODUCT BRAND_COMPANY BRAND_DESCRIPTION
+unset SIGN_PKCS12 SIGN_PASSWORD SIGN_TIMESTAMP_URL
 
 build_round() {
     local round=$1
-    for arch in win32 win64; do
-        cmake --preset "$arch" -B "$root/$round/$arch" -DLAUNCHER_BUILD_TESTS=OFF >/dev/null
-        cmake --build "$root/$round/$arch" --target launcher -j "${JOBS:-$(nproc)}" >/dev/null
-    done
+    "$here/scripts/build-shipped.sh" "$root/$round"
     "$here/scripts/make-dist.sh" "$root/$round/win32" "$root/$round/win64" "$root/$round/dist" >/dev/null
 }
 

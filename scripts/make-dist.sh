@@ -3,6 +3,13 @@
 # launcher64.exe (64-bit), USAGE.txt and SHA256SUMS. The archive is reproducible: fixed
 # file times, order and attributes, so the same programs always give the same bytes.
 #   make-dist.sh WIN32_BUILD_DIR WIN64_BUILD_DIR OUTPUT_DIR
+#
+# Signing, from the environment (make dist passes its variables on): with SIGN_PKCS12 (a
+# PKCS#12 file holding the code-signing key and certificate) and SIGN_PASSWORD (its
+# password), both programs are signed with Authenticode by osslsigncode before they are
+# summed and packed; SIGN_TIMESTAMP_URL, if given, names an RFC 3161 time-stamp server.
+# The password reaches osslsigncode through a file only its owner can read, removed
+# afterwards: it never stands on a command line or in the output.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 win32=$1 win64=$2 output=$3
@@ -10,10 +17,43 @@ win32=$1 win64=$2 output=$3
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win32/CMakeCache.txt")
 [[ -n "$version" ]] || { echo "no project version in $win32/CMakeCache.txt" >&2; exit 1; }
 
+signing=false
+if [[ -n "${SIGN_PKCS12:-}" ]]; then
+    [[ -f "$SIGN_PKCS12" ]] || { echo "SIGN_PKCS12: no such file: $SIGN_PKCS12" >&2; exit 1; }
+    [[ -n "${SIGN_PASSWORD+set}" ]] || { echo "SIGN_PKCS12 is set but SIGN_PASSWORD is not" >&2; exit 1; }
+    command -v osslsigncode >/dev/null || { echo "signing needs osslsigncode (make deps)" >&2; exit 1; }
+    signing=true
+elif [[ -n "${SIGN_PASSWORD:-}" || -n "${SIGN_TIMESTAMP_URL:-}" ]]; then
+    echo "SIGN_PASSWORD or SIGN_TIMESTAMP_URL is set but SIGN_PKCS12 is not: nothing to sign with" >&2
+    exit 1
+fi
+
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+cleanup() { rm -rf "$stage"; }
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+# Signs $stage/$1 in place.
+sign() {
+    local program=$1
+    local timestamp=()
+    [[ -z "${SIGN_TIMESTAMP_URL:-}" ]] || timestamp=(-ts "$SIGN_TIMESTAMP_URL")
+    osslsigncode sign -pkcs12 "$SIGN_PKCS12" -readpass "$stage/secret/password" -h sha256 \
+        "${timestamp[@]}" -in "$stage/$program" -out "$stage/$program.signed" >/dev/null \
+        || { echo "osslsigncode could not sign $program" >&2; exit 1; }
+    mv "$stage/$program.signed" "$stage/$program"
+    echo "signed $program"
+}
+
 cp "$win32/launcher.exe" "$stage/launcher.exe"
 cp "$win64/launcher.exe" "$stage/launcher64.exe"
+if $signing; then
+    # printf is a shell builtin: the password appears in no process's arguments.
+    (umask 077 && mkdir "$stage/secret" && printf '%s' "$SIGN_PASSWORD" > "$stage/secret/password")
+    sign launcher.exe
+    sign launcher64.exe
+    rm -rf "$stage/secret"
+fi
 # Windows line endings for the text a deployer opens in Notepad.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$here/dist-files/USAGE.txt" > "$stage/USAGE.txt"
 (cd "$stage" && sha256sum --binary launcher.exe launcher64.exe USAGE.txt > SHA256SUMS)

@@ -1,7 +1,8 @@
 // The message box, with USER32 bound only when a box must be shown: a run that starts
 // its target never loads USER32, which keeps the launcher's start as cheap as the
-// target's own.
+// target's own. USER32 and the DLLs a box loads come from System32 (dll_search.h).
 
+#include "host/windows/dll_search.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -9,8 +10,20 @@ namespace {
 
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
 
+// DLLs that USER32 and the common controls load for a box and that are not KnownDLLs
+// (those Windows takes from System32 whatever the search). Loaded from System32 before
+// USER32, so that every later load of these names finds them loaded: the search
+// restricted at start does not reach every such load (under Wine, its uxtheme loads
+// msimg32 by the search the process started with; a Windows 7 without the update has
+// no restriction to set).
+constexpr const char* kBoxLibraries[] = {"version.dll", "uxtheme.dll", "msimg32.dll",
+                                         "dwmapi.dll"};
+
 MessageBoxFunction BindMessageBox() {
-    HMODULE user32 = LoadLibraryA("user32.dll");
+    for (const char* name : kBoxLibraries) {
+        LoadSystemLibrary(name);
+    }
+    HMODULE user32 = LoadSystemLibrary("user32.dll");
     if (user32 == nullptr) {
         return nullptr;
     }

@@ -3,6 +3,7 @@
 
 #include "host/find_environment_value.h"
 #include "host/short_text.h"
+#include "host/windows/whole_text.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -32,22 +33,12 @@ private:
 
 }  // namespace
 
-// Returns the whole directory: where the buffer is too small, asks again with the size
-// Windows reports, so no path is ever built on a cut directory.
+// Returns the whole directory, so no path is ever built on a cut directory.
 std::string WindowsCurrentDirectory() {
-    std::string buffer(MAX_PATH, '\0');
-    // The directory can change between two calls; a few rounds settle any real case.
-    for (int round = 0; round < 4; ++round) {
-        const DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD length = GetCurrentDirectoryA(size, buffer.data());
-        if (length == 0) {
-            break;
-        }
-        if (length < size) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.assign(length, '\0');  // `length` counts the terminating zero here
+    std::string directory;
+    if (ReadWholeText([](char* buffer, DWORD size) { return GetCurrentDirectoryA(size, buffer); },
+                      directory)) {
+        return directory;
     }
     return kCurrentDirectoryFallback;
 }

@@ -3,6 +3,8 @@
 //   access   writes through an invalid address (an access violation)
 //   memory   asks for more memory than any process can have, in one allocation
 // Either way the fatal failure report must show its box and end the process with 217.
+//   load     loads dwmapi.dll by its bare name, as system code does after the start,
+//            and returns normally
 // Any other parameter returns normally (exit code 0).
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "host/windows/process_end.h"
+#include "host/windows/windows_api.h"
 #include "launcher/entry_point.h"
 
 namespace {
@@ -26,6 +29,8 @@ void FailOnPurpose(const HostOperations& host) {
         *reinterpret_cast<volatile int*>(invalidAddress) = 1;
     } else if (how == "memory") {
         allocation = ::operator new(enormousSize);
+    } else if (how == "load") {
+        LoadLibraryA("dwmapi.dll");
     }
 }
 

@@ -1,7 +1,12 @@
 // The end-to-end suite's entry point. The programs under test are named on the command
 // line (ctest passes their paths in the build tree):
-//   --launcher=PATH --probe=PATH --crash-program=PATH --launcher-without-utf8=PATH
-//   --probe-i386=PATH --probe-amd64=PATH
+//   --launcher=PATH --probe=PATH --crash-program=PATH   always
+//   --planted-library=PATH --launcher-default-dll-search=PATH
+//   --crash-program-default-dll-search=PATH --launcher-without-default-dll-directories=PATH
+//                                                       for the planted-DLL tests, which
+//                                                       fail without them
+//   --launcher-without-utf8=PATH                        for the two-byte code page tests
+//   --probe-i386=PATH --probe-amd64=PATH                for the tests of the machines
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs an X display, since the message boxes it reads must be shown.
 
@@ -27,11 +32,44 @@ std::string WindowsPathOf(std::string path) {
     return path;
 }
 
-bool TakeOption(const std::string& argument, const std::string& name, std::string& value) {
-    if (argument.rfind(name, 0) != 0) {
-        return false;
+struct ProgramOption {
+    const char* name;
+    std::string SuitePrograms::*path;
+    bool always;
+};
+
+constexpr ProgramOption kProgramOptions[] = {
+    {"--launcher=", &SuitePrograms::launcher, true},
+    {"--probe=", &SuitePrograms::probe, true},
+    {"--crash-program=", &SuitePrograms::crashProgram, true},
+    {"--planted-library=", &SuitePrograms::plantedLibrary, false},
+    {"--launcher-default-dll-search=", &SuitePrograms::launcherDefaultDllSearch, false},
+    {"--crash-program-default-dll-search=", &SuitePrograms::crashProgramDefaultDllSearch, false},
+    {"--launcher-without-default-dll-directories=",
+     &SuitePrograms::launcherWithoutDefaultDllDirectories, false},
+    {"--launcher-without-utf8=", &SuitePrograms::launcherWithoutUtf8, false},
+    {"--probe-i386=", &SuitePrograms::probeI386, false},
+    {"--probe-amd64=", &SuitePrograms::probeAmd64, false},
+};
+
+bool TakeOption(const std::string& argument, SuitePrograms& programs) {
+    for (const ProgramOption& option : kProgramOptions) {
+        const std::string name = option.name;
+        if (argument.rfind(name, 0) == 0) {
+            programs.*option.path = WindowsPathOf(argument.substr(name.size()));
+            return true;
+        }
     }
-    value = WindowsPathOf(argument.substr(name.size()));
+    return false;
+}
+
+bool AllNamed(const SuitePrograms& programs) {
+    for (const ProgramOption& option : kProgramOptions) {
+        if (option.always && (programs.*option.path).empty()) {
+            std::fprintf(stderr, "missing: %sPATH\n", option.name);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -41,23 +79,12 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     SuitePrograms& programs = Programs();
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (!TakeOption(argument, "--launcher=", programs.launcher) &&
-            !TakeOption(argument, "--probe=", programs.probe) &&
-            !TakeOption(argument, "--crash-program=", programs.crashProgram) &&
-            !TakeOption(argument, "--launcher-without-utf8=", programs.launcherWithoutUtf8) &&
-            !TakeOption(argument, "--probe-i386=", programs.probeI386) &&
-            !TakeOption(argument, "--probe-amd64=", programs.probeAmd64)) {
+        if (!TakeOption(argv[i], programs)) {
             std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
             return 2;
         }
     }
-    if (programs.launcher.empty() || programs.probe.empty() || programs.crashProgram.empty() ||
-        programs.launcherWithoutUtf8.empty() || programs.probeI386.empty() ||
-        programs.probeAmd64.empty()) {
-        std::fprintf(stderr, "usage: e2e_tests --launcher=PATH --probe=PATH --crash-program=PATH "
-                             "--launcher-without-utf8=PATH --probe-i386=PATH "
-                             "--probe-amd64=PATH\n");
+    if (!AllNamed(programs)) {
         return 2;
     }
     if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {

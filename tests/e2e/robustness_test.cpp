@@ -2,7 +2,8 @@
 // lets fail for real: a command line with no token, an environment block with nothing
 // of the test's in it, a start that fails. And input at Windows' limits: command lines
 // near 32,767 characters made of thousands of tokens, parameters of thousands of bytes,
-// an environment of 2,000 entries, working directories at the path limit. Whatever
+// parameters that fill each other's placeholders, an environment of 2,000 entries,
+// working directories at the path limit. Whatever
 // comes, the launcher ends with exit code 0 (never 217), shows at most the one message
 // its rules call for, and starts no file but the candidate it tested: every probe in a
 // case directory writes to the same record, which names the file that ran.
@@ -15,6 +16,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/feeding_chain.h"
 
 namespace {
 
@@ -255,6 +257,15 @@ std::vector<RobustnessCase> OversizedCases() {
          .directoryLength = kLineDirectory, .expect = Expect::StartFails,
          .candidate = "KXMain.exe", .arguments = " " + placeholdersFilled + " " + p100 + "    ",
          .targetLineLength = 100297},
+        // Parameters 1 to 3 that fill each other's placeholders a thousand times: round 3
+        // would hold 2 GB, and parameter 4 decides what is left of it.
+        {.name = "a feeding chain of 6 KB, the fourth parameter empty: the short line, at once",
+         .contents = app, .commandLine = "launcher.exe " + FeedingChain("\"\""),
+         .candidate = "KXMain.exe", .arguments = kNoParameters},
+        {.name = "a feeding chain of 6 KB, the fourth parameter one byte: 10^9 bytes, never "
+                 "built, no start tried, nothing shown",
+         .contents = app, .commandLine = "launcher.exe " + FeedingChain("x"),
+         .expect = Expect::StartFails},
         // A large environment, USERDOMAIN last.
         {.name = "2,000 entries, USERDOMAIN last with qrVan inside: the developer candidate",
          .contents = developer, .environment = LargeEnvironment("Lab-qrVan-Net"),

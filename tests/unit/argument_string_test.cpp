@@ -5,10 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launcher/replace_all.h"
+#include "tests/support/feeding_chain.h"
+#include "tests/support/plain_rounds.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -27,7 +32,7 @@ ScriptedMachine MachineWithCommandLine(const std::string& commandLine) {
 
 std::string ArgumentsFor(const std::string& commandLine) {
     RecordingHost host(MachineWithCommandLine(commandLine));
-    return BuildArgumentString(host.Operations());
+    return BuildArgumentString(host.Operations()).value();
 }
 
 struct ArgumentCase {
@@ -86,6 +91,73 @@ TEST(BuildArgumentStringTest, ReadsTheCountOnceThenParametersUpToSix) {
         BuildArgumentString(host.Operations());
         EXPECT_THAT(host.calls, ElementsAreArray(row.calls));
     }
+}
+
+struct LimitCase {
+    std::string name;
+    std::string commandLine;
+    std::optional<std::size_t> length;  // of the argument string; none: too long to start
+};
+
+TEST(BuildArgumentStringTest, BuildsNothingLongerThanAnyWindowsTakes) {
+    ASSERT_EQ(kLongestArgumentString, 98301u);
+    // 82 bytes of prefix, head and blanks, and what the values become.
+    const std::string v98 = std::string(98, 'v');
+    const std::vector<LimitCase> rows = {
+        {"the chain shrinks back: the fourth parameter empty", "launcher " + FeedingChain("\"\""), 82},
+        {"the chain stays long: the fourth parameter one byte", "launcher " + FeedingChain("x"),
+         std::nullopt},
+        {"the chain's fourth parameter a placeholder of no round", "launcher " + FeedingChain("%7"),
+         std::nullopt},
+        {"one value of 98,219 bytes: 98,301 bytes", "launcher " + std::string(98219, 'v'), 98301},
+        {"one value of 98,220 bytes: 98,302 bytes", "launcher " + std::string(98220, 'v'),
+         std::nullopt},
+        {"a thousand placeholders filled to 98,301 bytes",
+         "launcher " + Repeated("%2", 1000) + " " + v98 + " " + std::string(121, 'w'), 98301},
+        {"a thousand placeholders filled to 98,302 bytes",
+         "launcher " + Repeated("%2", 1000) + " " + v98 + " " + std::string(122, 'w'),
+         std::nullopt},
+    };
+    for (const LimitCase& row : rows) {
+        SCOPED_TRACE("case: " + row.name);
+        RecordingHost host(MachineWithCommandLine(row.commandLine));
+        const std::optional<std::string> arguments = BuildArgumentString(host.Operations());
+        ASSERT_EQ(arguments.has_value(), row.length.has_value());
+        if (arguments) {
+            EXPECT_EQ(arguments->size(), *row.length);
+        }
+    }
+    // The shrinking chain's exact result: every placeholder gone, each blank kept.
+    EXPECT_EQ(ArgumentsFor("launcher " + FeedingChain("\"\"")), kPrefix + kHead + "      ");
+}
+
+// The result equals the six plain rounds over the template, with the prefix before it.
+TEST(BuildArgumentStringTest, EqualsThePlainRoundsThroughTheTemplatesOwnPlaceholders) {
+    const std::vector<std::string> commandLines = {
+        "launcher %2 %3 %4 %5 %6 X",       // each fills the next: six times X
+        "launcher %6%5%4%3%2 a b c d e",   // later ones filled backwards
+        "launcher %%2 %3 x%",              // a % before and after the values
+        "launcher %1%2 %1 %2",             // earlier placeholders stay where values put them
+        "launcher %23 a% b",               // a % ending value 2, round 3's digit after it
+        "launcher %%2 3b V",               // a % before value 2, which begins with round 3's
+        "launcher %2 %3 %4 %5 %6 %",       // a % at the end of the last round
+        "launcher " + Repeated("%2", 300) + " " + Repeated("%3%", 30) + " " + Repeated("4", 7),
+    };
+    for (const std::string& commandLine : commandLines) {
+        SCOPED_TRACE("command line: " + commandLine.substr(0, 60));
+        RecordingHost host(MachineWithCommandLine(commandLine));
+        std::array<std::string, 6> parameters;
+        std::array<std::string_view, 6> values{};
+        for (std::size_t i = 0; i < 6; ++i) {
+            parameters[i] = ParameterOf(host.parameters, static_cast<int>(i) + 1);
+            values[i] = parameters[i];
+        }
+        const std::optional<std::string> plain =
+            PlainRounds(kHead + " %1 %2 %3 %4 %5 %6", values, 1 << 20);
+        ASSERT_TRUE(plain.has_value()) << "the row itself";
+        EXPECT_EQ(ArgumentsFor(commandLine), kPrefix + *plain);
+    }
+    EXPECT_EQ(ArgumentsFor("launcher %2 %3 %4 %5 %6 X"), kPrefix + kHead + " X X X X X X");
 }
 
 TEST(ReplaceAllTest, ReplacesLeftToRightWithoutSearchingInsertedValues) {

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 const std::string kArgumentHead =
@@ -147,6 +149,58 @@ TEST(LaunchSequenceTest, StopsTestingAtTheFirstCandidateThatExists) {
                             "RegularFileExists C:\\App\\KXMainD64.exe",
                             "ImageRunnable C:\\App\\KXMainD64.exe", "ParameterCount",
                             "RunAndWait C:\\App\\KXMainD64.exe"));
+}
+
+// CurrentDirectory, then the marker and the four regular candidates in C:\\App.
+std::vector<std::string> ThroughRegularCandidates() {
+    std::vector<std::string> calls = {"CurrentDirectory"};
+    for (const char* name :
+         {"ImpTrusk.hrb", "KXServer64.exe", "KXMain64.exe", "KXClient64.exe", "KXMain.exe"}) {
+        calls.push_back(std::string("RegularFileExists C:\\App\\") + name);
+    }
+    return calls;
+}
+
+// An argument string longer than any Windows takes is not built and no start is tried:
+// the run ends as when the start fails, with nothing shown. One byte shorter, the start
+// is tried, and Windows decides.
+TEST(LaunchSequenceTest, ArgumentStringTooLongForWindowsStartsNothing) {
+    struct LimitCase {
+        std::string name;
+        std::string commandLine;
+        int parameters;
+        bool started;
+        std::string arguments;  // of the start
+    };
+    const std::vector<LimitCase> rows = {
+        {"a chain of placeholders that stays 10^9 bytes", "launcher " + FeedingChain("x"), 4, false, ""},
+        {"a chain of placeholders that shrinks back", "launcher " + FeedingChain("\"\""), 4, true,
+         kArgumentHead + "      "},
+        {"98,302 bytes", "launcher " + std::string(98220, 'v'), 1, false, ""},
+        {"98,301 bytes", "launcher " + std::string(98219, 'v'), 1, true,
+         kArgumentHead + " " + std::string(98219, 'v') + "     "},
+    };
+    for (const LimitCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
+        machine.commandLine = row.commandLine;
+        const RecordingHost host = RunSequence(machine);
+        EXPECT_THAT(host.boxes, IsEmpty());
+        std::vector<std::string> calls = ThroughRegularCandidates();
+        calls.push_back("ImageRunnable C:\\App\\KXMain.exe");
+        calls.push_back("ParameterCount");
+        for (int i = 1; i <= row.parameters; ++i) {
+            calls.push_back("Parameter " + std::to_string(i));
+        }
+        if (row.started) {
+            calls.push_back("RunAndWait C:\\App\\KXMain.exe");
+        }
+        EXPECT_THAT(host.calls, ElementsAreArray(calls));
+        ASSERT_EQ(host.starts.size(), row.started ? 1u : 0u);
+        if (row.started) {
+            EXPECT_EQ(host.starts[0].arguments, row.arguments);
+        }
+    }
 }
 
 TEST(LaunchSequenceTest, WorkingDirectoryGetsOneBackslash) {

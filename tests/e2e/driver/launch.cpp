@@ -17,6 +17,8 @@ namespace {
 // Far above any run's real length (the longest case sleeps 1.5 s).
 constexpr DWORD kRunBoundMilliseconds = 30000;
 constexpr DWORD kPollMilliseconds = 10;
+// Far above any run's real need (the launcher takes under 10 MiB), far below the machine's.
+constexpr std::size_t kRunBoundWorkingSet = std::size_t{512} << 20;
 
 std::string EnvironmentBlockOf(const std::vector<std::string>& entries) {
     std::string block;
@@ -56,6 +58,13 @@ void ReadImageRange(HANDLE process, LaunchRecord& record) {
         record.imageStart = reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll);
         record.imageEnd = record.imageStart + info.SizeOfImage;
     }
+}
+
+std::size_t WorkingSetPeak(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    return GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize
+                                                                      : 0;
 }
 
 double SecondsSince(const LARGE_INTEGER& start) {
@@ -181,7 +190,12 @@ LaunchRecord Launch(const LaunchRequest& request) {
             record.ended = true;
             break;
         }
-        if (SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
+        const bool tooLarge = WorkingSetPeak(process.get()) > kRunBoundWorkingSet;
+        if (tooLarge) {
+            std::fprintf(stderr, "e2e driver: %s stopped, its working set past %zu MiB\n",
+                         request.program.c_str(), kRunBoundWorkingSet >> 20);
+        }
+        if (tooLarge || SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
             TerminateProcess(process.get(), 1);
             WaitForSingleObject(process.get(), INFINITE);
             break;

@@ -41,7 +41,7 @@ struct LaunchRequest {
 struct LaunchRecord {
     bool started = false;          // Windows created the process
     unsigned long startError = 0;  // GetLastError when it did not
-    bool ended = false;            // it ended by itself within the bound
+    bool ended = false;            // it ended by itself within the bounds
     unsigned long exitCode = 0;
     double seconds = 0;  // from the start until the process had ended
     std::vector<MessageBoxRecord> boxes;

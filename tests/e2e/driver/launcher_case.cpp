@@ -79,12 +79,16 @@ DirectoryEntry Directory(const std::string& name) {
     return DirectoryEntry{name, EntryKind::Directory};
 }
 
+DirectoryEntry CopyOf(const std::string& name, const std::string& source) {
+    return DirectoryEntry{name, EntryKind::CopyOf, source};
+}
+
 DirectoryEntry ProbeI386(const std::string& name) {
-    return DirectoryEntry{name, EntryKind::ProbeI386};
+    return CopyOf(name, Programs().probeI386);
 }
 
 DirectoryEntry ProbeAmd64(const std::string& name) {
-    return DirectoryEntry{name, EntryKind::ProbeAmd64};
+    return CopyOf(name, Programs().probeAmd64);
 }
 
 DirectoryEntry DamagedImage(const std::string& name) {
@@ -99,14 +103,6 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
     for (const DirectoryEntry& entry : entries) {
         const std::string path = directory + "\\" + entry.name;
         switch (entry.kind) {
-        case EntryKind::ProbeI386:
-        case EntryKind::ProbeAmd64: {
-            const std::string& probe =
-                entry.kind == EntryKind::ProbeI386 ? Programs().probeI386 : Programs().probeAmd64;
-            ASSERT_TRUE(CopyFileW(Widen(probe).c_str(), Widen(path).c_str(), FALSE))
-                << "cannot copy " << probe << " to " << path;
-            break;
-        }
         case EntryKind::DamagedImage:
             WriteTextFile(path, DamagedCopy(ReadBinaryFile(Programs().probeAmd64), false));
             break;
@@ -125,6 +121,10 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
             break;
         case EntryKind::Directory:
             ASSERT_TRUE(CreateDirectoryW(Widen(path).c_str(), nullptr)) << "cannot make " << path;
+            break;
+        case EntryKind::CopyOf:
+            ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))
+                << "cannot copy " << entry.source << " to " << path;
             break;
         }
     }

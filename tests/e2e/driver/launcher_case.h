@@ -16,6 +16,11 @@ struct SuitePrograms {
     std::string launcher;
     std::string probe;
     std::string crashProgram;
+    std::string plantedLibrary;  // a DLL that leaves <its path>.loaded when it is loaded
+    // Test-only variants with a safeguard left out (tests/e2e/variants/).
+    std::string launcherDefaultDllSearch;
+    std::string crashProgramDefaultDllSearch;
+    std::string launcherWithoutDefaultDllDirectories;
     // The launcher without the UTF-8 code page setting: it runs in the system's ANSI
     // code page, as the launcher does where Windows does not honour the setting.
     std::string launcherWithoutUtf8;
@@ -30,19 +35,20 @@ enum class EntryKind {
     Probe,
     NotAProgram,
     Directory,
-    ProbeI386,
-    ProbeAmd64,
+    CopyOf,
     DamagedImage,    // the x64 probe with its PE signature damaged
     TruncatedImage,  // the x64 probe cut off inside its PE file header
 };
 struct DirectoryEntry {
     std::string name;
     EntryKind kind;
+    std::string source = {};  // the file copied, for CopyOf
 };
 DirectoryEntry Marker();                              // the empty marker file ImpTrusk.hrb
 DirectoryEntry Probe(const std::string& name);        // a copy of the probe target
 DirectoryEntry NotAProgram(const std::string& name);  // a text file
 DirectoryEntry Directory(const std::string& name);
+DirectoryEntry CopyOf(const std::string& name, const std::string& source);
 DirectoryEntry ProbeI386(const std::string& name);   // the probe built for 32-bit x86
 DirectoryEntry ProbeAmd64(const std::string& name);  // the probe built for x64
 DirectoryEntry DamagedImage(const std::string& name);

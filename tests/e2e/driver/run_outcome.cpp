@@ -73,7 +73,7 @@ void PrintTo(const RunOutcome& outcome, std::ostream* out) {
     if (outcome.ended) {
         *out << "\n    ended with exit code " << outcome.exitCode;
     } else {
-        *out << "\n    did not end by itself (stopped after the time limit)";
+        *out << "\n    did not end by itself (stopped at the time or memory bound)";
     }
     *out << ", " << outcome.boxes.size() << " message box(es)";
     for (const MessageBoxRecord& box : outcome.boxes) {

@@ -30,7 +30,7 @@ struct MessageBoxRecord {
 };
 
 struct RunOutcome {
-    bool ended = false;  // the program ended by itself within the time limit
+    bool ended = false;  // the program ended by itself within the time and memory bounds
     unsigned long exitCode = 0;
     std::vector<MessageBoxRecord> boxes;  // in the order they appeared
     ProbeRecord target;                   // `found` is false when no probe ran

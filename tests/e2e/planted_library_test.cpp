@@ -1,0 +1,158 @@
+// DLLs planted under the names of system DLLs that a message box loads and that are not
+// KnownDLLs, beside the program and in its current directory, with Wine told to prefer
+// such DLLs to its own as Windows does: none of them runs while either message or the
+// fatal failure report is shown, and each box is shown as it is without them; nor when
+// the process loads one of those names by itself after its start. The same
+// runs through test-only variants show what keeps them out: built with the DLL search as
+// Windows sets it, a planted DLL does run, so finding none proves something; built as on
+// a Windows 7 without SetDefaultDllDirectories, none runs either.
+//
+// Wine hands a started process the DLL overrides of its starter's own environment, not
+// those of the block it is given: ctest runs this suite with kPreferPlanted set.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/windows/windows_api.h"
+#include "tests/e2e/driver/launcher_case.h"
+
+namespace {
+
+const std::vector<std::string> kPlantedNames = {"version.dll", "uxtheme.dll", "msimg32.dll",
+                                                "dwmapi.dll"};
+const std::string kPreferPlanted = "version,uxtheme,msimg32,dwmapi=n,b";
+
+std::string DllOverrides() {
+    char value[256] = {};
+    const DWORD length = GetEnvironmentVariableA("WINEDLLOVERRIDES", value, sizeof(value));
+    return length < sizeof(value) ? std::string(value, length) : std::string();
+}
+
+std::vector<DirectoryEntry> PlantedLibraries() {
+    std::vector<DirectoryEntry> entries;
+    for (const std::string& name : kPlantedNames) {
+        entries.push_back(CopyOf(name, Programs().plantedLibrary));
+    }
+    return entries;
+}
+
+// The planted DLLs that were loaded, as "<folder>\<name>".
+std::vector<std::string> LoadedFrom(const std::vector<std::string>& folders) {
+    std::vector<std::string> loaded;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : kPlantedNames) {
+            const std::string path = folder + "\\" + name;
+            if (GetFileAttributesA((path + ".loaded").c_str()) != INVALID_FILE_ATTRIBUTES) {
+                loaded.push_back(path);
+            }
+        }
+    }
+    return loaded;
+}
+
+enum class Shows { FirstMessage, SecondMessage, FatalFailureReport, Nothing };
+
+struct PlantCase {
+    std::string name;
+    Shows shows;
+    std::vector<DirectoryEntry> contents;  // of the current directory, besides the DLLs
+    std::string crashBody;  // empty: run launcher.exe; else the crash program with this body
+};
+
+struct Build {
+    std::string name;
+    std::string launcher;
+    std::string crashProgram;  // empty: the build is run through launcher.exe only
+    bool plantedRuns;
+};
+
+// One run: the program copied into a folder of its own with the planted DLLs beside it,
+// started in a case directory that holds them too.
+struct PlantedRun {
+    const PlantCase* row;
+    const Build* build;
+    std::unique_ptr<ScratchDirectory> programFolder;
+};
+
+RunOutcome ExpectedOutcome(Shows shows, const std::string& directory, const RunOutcome& seen) {
+    switch (shows) {
+    case Shows::FirstMessage:
+        return MarkerMissingOutcome(directory);
+    case Shows::SecondMessage:
+        return NoTargetOutcome();
+    case Shows::Nothing:
+        return RunOutcome{true, 0, {}, {}};
+    case Shows::FatalFailureReport:
+        break;
+    }
+    // The address in the report's text is the fatal failure suite's concern.
+    const std::string lead = "An unhandled exception occurred at $";
+    const std::string text =
+        seen.boxes.size() == 1 && seen.boxes[0].text.rfind(lead, 0) == 0 ? seen.boxes[0].text
+                                                                         : lead + "...";
+    return RunOutcome{true, 217, {{"Error", text, BoxIcon::None, {BoxButton{1, "OK"}}, false}}, {}};
+}
+
+TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
+    const SuitePrograms& programs = Programs();
+    for (const std::string* path :
+         {&programs.plantedLibrary, &programs.launcherDefaultDllSearch,
+          &programs.crashProgramDefaultDllSearch, &programs.launcherWithoutDefaultDllDirectories}) {
+        ASSERT_FALSE(path->empty()) << "the suite was started without the planted-DLL programs";
+    }
+    ASSERT_EQ(DllOverrides(), kPreferPlanted)
+        << "run with WINEDLLOVERRIDES=" << kPreferPlanted << ", or Wine loads its own DLLs";
+    const std::vector<PlantCase> rows = {
+        {"the first message", Shows::FirstMessage, {}, ""},
+        {"the second message", Shows::SecondMessage, {Marker()}, ""},
+        {"the fatal failure report", Shows::FatalFailureReport, {}, "access"},
+        {"dwmapi.dll loaded by its bare name after the start", Shows::Nothing, {}, "load"},
+    };
+    const std::vector<Build> builds = {
+        {"as shipped", programs.launcher, programs.crashProgram, false},
+        {"as on a Windows 7 without SetDefaultDllDirectories",
+         programs.launcherWithoutDefaultDllDirectories, "", false},
+        {"with the DLL search as Windows sets it (test-only variant)",
+         programs.launcherDefaultDllSearch, programs.crashProgramDefaultDllSearch, true},
+    };
+
+    std::vector<PlantedRun> planted;
+    CaseBatch batch;
+    for (const Build& build : builds) {
+        for (const PlantCase& row : rows) {
+            const bool crash = !row.crashBody.empty();
+            if (crash && build.crashProgram.empty()) {
+                continue;
+            }
+            auto folder = std::make_unique<ScratchDirectory>("program");
+            const std::string program = folder->path + "\\launcher.exe";
+            Fill(folder->path, {CopyOf("launcher.exe", crash ? build.crashProgram : build.launcher)});
+            Fill(folder->path, PlantedLibraries());
+            LauncherRun& run = batch.Add(row.contents);
+            Fill(run.directory, PlantedLibraries());
+            run.program = program;
+            run.commandLine = crash ? "launcher.exe " + row.crashBody : "launcher.exe";
+            planted.push_back(PlantedRun{&row, &build, std::move(folder)});
+        }
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+
+    for (std::size_t i = 0; i < planted.size(); ++i) {
+        const PlantedRun& run = planted[i];
+        const std::string directory = batch.places[i]->path;
+        SCOPED_TRACE(run.row->name + ", built " + run.build->name);
+        const std::vector<std::string> loaded = LoadedFrom({run.programFolder->path, directory});
+        if (run.build->plantedRuns) {
+            EXPECT_FALSE(loaded.empty())
+                << "no planted DLL ran even without the restriction: the test proves nothing";
+            continue;
+        }
+        EXPECT_EQ(loaded, std::vector<std::string>{}) << "planted DLLs ran inside the program";
+        EXPECT_EQ(outcomes[i], ExpectedOutcome(run.row->shows, directory, outcomes[i]));
+    }
+}
+
+}  // namespace
