@@ -1,4 +1,5 @@
-# launcher_add_program(<target> <main source> [REPLACING <source>...])
+# launcher_add_program(<target> <main source> [REPLACING <source>...]
+#                      [WITHOUT_UTF8_CODE_PAGE])
 #
 # A program built as launcher.exe is: a GUI-subsystem program on the launcher's entry
 # point (the DLL search restricted, the fatal failure report, the runtime's failure paths
@@ -11,16 +12,30 @@
 # file that defines them (a stand-in that lacks one of that file's functions fails the
 # link on duplicate definitions). Test-only variants leave one safeguard out this way, so
 # that a test can show the safeguard is what stops the fault it is there for.
+#
+# WITHOUT_UTF8_CODE_PAGE leaves the UTF-8 code page setting out of the manifest: such a
+# test-only variant runs in the system's ANSI code page, as the launcher does on a Windows
+# that does not honour the setting.
 
 set(LAUNCHER_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 set(LAUNCHER_RESOURCE_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/../launcher/resources")
+# The manifest's setting that makes every ANSI call speak UTF-8.
+set(LAUNCHER_UTF8_CODE_PAGE_SETTING [=[
+      <!-- Every ANSI call speaks UTF-8 (Windows 10 1903 and later): text in any script
+           reaches the launcher and its target whole, with no look-alike put in its place. -->
+      <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+]=])
 
 function(launcher_add_program target main_source)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "REPLACING")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "WITHOUT_UTF8_CODE_PAGE" "" "REPLACING")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "launcher_add_program(${target}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
 
+    set(LAUNCHER_CODE_PAGE_SETTING "${LAUNCHER_UTF8_CODE_PAGE_SETTING}")
+    if(arg_WITHOUT_UTF8_CODE_PAGE)
+        set(LAUNCHER_CODE_PAGE_SETTING "")
+    endif()
     set(resources "${CMAKE_CURRENT_BINARY_DIR}/${target}-resources")
     set(LAUNCHER_MANIFEST_PATH "${resources}/launcher.manifest")
     configure_file("${LAUNCHER_RESOURCE_TEMPLATES}/launcher.manifest.in" "${LAUNCHER_MANIFEST_PATH}" @ONLY)

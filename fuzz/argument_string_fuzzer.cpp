@@ -178,8 +178,10 @@ void CheckFillPlaceholders(std::string_view text, const RoundValues& values) {
 void CheckArgumentString(const std::vector<std::string>& values) {
     ParameterHost host;
     host.values = values;
-    const HostOperations operations{&host,         Count,   Value, NoDirectory, NoFile,
-                                    NoEnvironment, NoStart, NoBox, NoTrace,     kSingleByteText};
+    // NoFile stands for both file questions, the existence and the image.
+    const HostOperations operations{&host,  Count,         Value,   NoDirectory, NoFile,
+                                    NoFile, NoEnvironment, NoStart, NoBox,       NoTrace,
+                                    kSingleByteText};
     const std::optional<std::string> arguments = BuildArgumentString(operations);
 
     const int count = static_cast<int>(host.values.size());

@@ -21,6 +21,10 @@ struct HostOperations {
     std::string (*CurrentDirectory)(void* context);
     // True exactly when `path`, used whole, names an existing file that is no directory.
     bool (*RegularFileExists)(void* context, const std::string& path);
+    // False exactly when `path` is a readable PE image for a machine this Windows runs
+    // neither natively nor through its emulation layer (a 64-bit program on 32-bit
+    // Windows); true for anything else, a file that is no readable PE image included.
+    bool (*ImageRunnable)(void* context, const std::string& path);
     // The value of the first variable whose name matches without regard to a..z case.
     std::string (*EnvironmentValue)(void* context, const std::string& name);
     // Starts `path` with `arguments` and returns when it has ended, or at once when the

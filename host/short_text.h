@@ -2,7 +2,8 @@
 // A short text holds at most 255 characters. Values that the launcher passes through a
 // short text on their way (message text, environment values, the module name) are
 // cut there to their first 255 characters, without notice. A character is a byte in a
-// single-byte code page and a whole UTF-8 sequence in UTF-8, so a cut never splits one.
+// single-byte code page, one or two bytes in a double-byte code page and a whole UTF-8
+// sequence in UTF-8, so a cut never splits one.
 
 #include <cstddef>
 #include <string>

@@ -44,16 +44,37 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t position) {
     return length;
 }
 
+bool EveryCharacterIsOneByte(const TextEncoding& encoding) {
+    return !encoding.utf8 && encoding.leadBytes[0].first == 0;
+}
+
 }  // namespace
+
+bool IsLeadByte(unsigned char byte, const TextEncoding& encoding) {
+    for (const LeadByteRange& range : encoding.leadBytes) {
+        if (range.first == 0) {
+            return false;
+        }
+        if (byte >= range.first && byte <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::size_t CharacterLength(std::string_view text, std::size_t position,
                             const TextEncoding& encoding) {
-    return encoding.utf8 ? Utf8SequenceLength(text, position) : 1;
+    if (encoding.utf8) {
+        return Utf8SequenceLength(text, position);
+    }
+    const bool pair = position + 1 < text.size() &&
+                      IsLeadByte(static_cast<unsigned char>(text[position]), encoding);
+    return pair ? 2 : 1;
 }
 
 std::size_t BytesOfCharacters(std::string_view text, std::size_t count,
                               const TextEncoding& encoding) {
-    if (!encoding.utf8) {
+    if (EveryCharacterIsOneByte(encoding)) {
         return count < text.size() ? count : text.size();
     }
     std::size_t position = 0;
@@ -61,4 +82,19 @@ std::size_t BytesOfCharacters(std::string_view text, std::size_t count,
         position += CharacterLength(text, position, encoding);
     }
     return position;
+}
+
+bool EndsWithCharacter(std::string_view text, char character, const TextEncoding& encoding) {
+    if (text.empty() || text.back() != character) {
+        return false;
+    }
+    if (EveryCharacterIsOneByte(encoding)) {
+        return true;
+    }
+    // Only a walk from the start tells where the last character begins.
+    std::size_t last = 0;
+    for (std::size_t next = 0; next < text.size(); next += CharacterLength(text, next, encoding)) {
+        last = next;
+    }
+    return last == text.size() - 1;
 }

@@ -5,14 +5,27 @@
 
 namespace {
 
+// A program this Windows cannot run counts as absent; its image is looked at only when
+// the file exists.
+bool IsCandidate(const HostOperations& host, const std::string& path) {
+    if (!host.RegularFileExists(host.context, path)) {
+        Trace(host, "candidate missing", path);
+        return false;
+    }
+    if (!host.ImageRunnable(host.context, path)) {
+        Trace(host, "candidate passed over, a program for a machine this Windows cannot run",
+              path);
+        return false;
+    }
+    Trace(host, "candidate found", path);
+    return true;
+}
+
 template <typename Names>
-std::string FirstExisting(const HostOperations& host, const std::string& workingDirectory,
-                          const Names& names) {
+std::string FirstCandidate(const HostOperations& host, const std::string& workingDirectory,
+                           const Names& names) {
     for (std::string_view name : names) {
-        const std::string path = workingDirectory + std::string(name);
-        const bool exists = host.RegularFileExists(host.context, path);
-        Trace(host, exists ? "candidate found" : "candidate missing", path);
-        if (exists) {
+        if (IsCandidate(host, workingDirectory + std::string(name))) {
             return std::string(name);
         }
     }
@@ -37,9 +50,9 @@ bool InDeveloperDomain(const HostOperations& host) {
 }  // namespace
 
 std::string ChooseTarget(const HostOperations& host, const std::string& workingDirectory) {
-    std::string chosen = FirstExisting(host, workingDirectory, kRegularCandidates);
+    std::string chosen = FirstCandidate(host, workingDirectory, kRegularCandidates);
     if (chosen.empty() && InDeveloperDomain(host)) {
-        chosen = FirstExisting(host, workingDirectory, kDeveloperCandidates);
+        chosen = FirstCandidate(host, workingDirectory, kDeveloperCandidates);
     }
     return chosen;
 }

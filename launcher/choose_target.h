@@ -1,9 +1,12 @@
 #pragma once
 // Picks the program to start: the first regular candidate that exists in the working
-// directory; when none does, and only then, USERDOMAIN is read, and a value that holds
-// "qrVan" (byte-exact, anywhere) admits the developer candidates in their order.
-// Returns the bare file name, or the empty text when nothing was found. Traces each
-// path it tests and what it made of USERDOMAIN.
+// directory and that this Windows can run; when none does, and only then, USERDOMAIN is
+// read, and a value that holds "qrVan" (byte-exact, anywhere) admits the developer
+// candidates in their order. A candidate whose image is for a machine this Windows
+// cannot run (a 64-bit program on 32-bit Windows) is passed over as if it were absent,
+// so a folder that holds both builds starts the one that runs; names decide nothing of
+// this. Returns the bare file name, or the empty text when nothing was found. Traces
+// each path it tests, what became of it, and what it made of USERDOMAIN.
 
 #include <string>
 

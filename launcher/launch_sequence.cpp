@@ -62,15 +62,16 @@ void TraceRun(const HostOperations& host, const RunReport& run) {
 
 }  // namespace
 
-std::string WorkingDirectoryOf(const std::string& currentDirectory) {
-    if (!currentDirectory.empty() && currentDirectory.back() == '\\') {
+std::string WorkingDirectoryOf(const std::string& currentDirectory, const TextEncoding& encoding) {
+    if (EndsWithCharacter(currentDirectory, '\\', encoding)) {
         return currentDirectory;
     }
     return currentDirectory + '\\';
 }
 
 void RunLaunchSequence(const HostOperations& host) {
-    const std::string workingDirectory = WorkingDirectoryOf(host.CurrentDirectory(host.context));
+    const std::string workingDirectory =
+        WorkingDirectoryOf(host.CurrentDirectory(host.context), host.encoding);
     Trace(host, "working directory", workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);

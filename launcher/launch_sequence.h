@@ -1,6 +1,7 @@
 #pragma once
 // The whole run of the launcher, once, top to bottom:
-//   1. the working directory: CurrentDirectory with "\" appended unless it ends in one;
+//   1. the working directory: CurrentDirectory with "\" appended unless its last
+//      character is one;
 //   2. the marker file ImpTrusk.hrb must exist there, else the first message box;
 //   3. ChooseTarget picks the program, else the second message box;
 //   4. the target is started with BuildArgumentString and waited for; an argument string
@@ -17,7 +18,9 @@
 
 #include "host/host_operations.h"
 
-// `currentDirectory` with a backslash appended when its last byte is not one.
-std::string WorkingDirectoryOf(const std::string& currentDirectory);
+// `currentDirectory` with a backslash appended unless its last character is one. In a
+// double-byte code page the byte 0x5C can be the second byte of a character (the last
+// byte of "\x94\x5C" in Japanese): that is no backslash, and one is appended.
+std::string WorkingDirectoryOf(const std::string& currentDirectory, const TextEncoding& encoding);
 
 void RunLaunchSequence(const HostOperations& host);

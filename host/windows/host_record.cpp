@@ -20,6 +20,10 @@ bool RegularFileExists(void*, const std::string& path) {
     return WindowsRegularFileExists(path);
 }
 
+bool ImageRunnable(void*, const std::string& path) {
+    return WindowsImageRunnable(path);
+}
+
 std::string EnvironmentValue(void*, const std::string& name) {
     return WindowsEnvironmentValue(name);
 }
@@ -36,7 +40,8 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 
 HostOperations WindowsHostOperations() {
     return HostOperations{nullptr,          ParameterCount,    Parameter,
-                          CurrentDirectory, RegularFileExists, EnvironmentValue,
-                          RunAndWait,       ShowMessageBox,    WindowsTrace,
+                          CurrentDirectory, RegularFileExists, ImageRunnable,
+                          EnvironmentValue, RunAndWait,        ShowMessageBox,
+                          WindowsTrace,
                           WindowsTextEncoding()};
 }

@@ -1,11 +1,12 @@
 // RunAndWait: starts the program with the launcher's environment and current directory,
-// inheriting no handle, waits for it without a time limit and closes both handles. A
-// start that fails returns at once and shows nothing. What Windows answered goes back
-// in the report: the error and its text when the start or the wait failed, else the
-// program's exit code.
+// inheriting no handle, shown the way the launcher itself was asked to show its program,
+// waits for it without a time limit and closes both handles. A start that fails returns
+// at once and shows nothing. What Windows answered goes back in the report: the error
+// and its text when the start or the wait failed, else the program's exit code.
 
 #include "host/build_command_line.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/target_startup.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -21,8 +22,7 @@ RunReport FailedAt(RunReport report, DWORD error) {
 
 RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments) {
     RunReport report;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
+    STARTUPINFOA startup = TargetStartupInfo();
     PROCESS_INFORMATION process{};
     // CreateProcessA may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(path, arguments);

@@ -12,6 +12,9 @@ void InitParameters();
 
 // How the ANSI text that Windows hands this process is made of characters.
 TextEncoding WindowsTextEncoding();
+// How text in `codePage` is made of characters, as Windows describes the code page; a
+// code page it does not know counts as a single-byte one.
+TextEncoding TextEncodingOfCodePage(unsigned codePage);
 
 // The record whose operations call Windows; its context is unused.
 HostOperations WindowsHostOperations();
@@ -21,6 +24,7 @@ int WindowsParameterCount();
 std::string WindowsParameter(int index);
 std::string WindowsCurrentDirectory();
 bool WindowsRegularFileExists(const std::string& path);
+bool WindowsImageRunnable(const std::string& path);
 std::string WindowsEnvironmentValue(const std::string& name);
 RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments);
 // Placed straight into the record: `context` is unused.

@@ -5,6 +5,8 @@
 //   --crash-program-default-dll-search=PATH --launcher-without-default-dll-directories=PATH
 //                                                       for the planted-DLL tests, which
 //                                                       fail without them
+//   --launcher-without-utf8=PATH                        for the two-byte code page tests
+//   --probe-i386=PATH --probe-amd64=PATH                for the tests of the machines
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs an X display, since the message boxes it reads must be shown.
 
@@ -45,6 +47,9 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--crash-program-default-dll-search=", &SuitePrograms::crashProgramDefaultDllSearch, false},
     {"--launcher-without-default-dll-directories=",
      &SuitePrograms::launcherWithoutDefaultDllDirectories, false},
+    {"--launcher-without-utf8=", &SuitePrograms::launcherWithoutUtf8, false},
+    {"--probe-i386=", &SuitePrograms::probeI386, false},
+    {"--probe-amd64=", &SuitePrograms::probeAmd64, false},
 };
 
 bool TakeOption(const std::string& argument, SuitePrograms& programs) {

@@ -164,6 +164,27 @@ TEST(TraceTest, TextInAnyScriptShowsAsItIs) {
     EXPECT_EQ(records[0].debugStrings, ExpectedTrace(row, run.directory));
 }
 
+// On a 32-bit Windows (this suite runs apart, in a 32-bit-only prefix) the 64-bit build
+// that stands first is passed over, and the line says why.
+TEST(ThirtyTwoBitWindowsTest, TheTraceNamesA64BitCandidatePassedOver) {
+    CaseBatch batch;
+    LauncherRun& run = batch.Add({Marker(), ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")});
+    run.readTrace = true;
+    const TraceCase row{"both builds", {}, run.commandLine, {}, Ending::Started, "KXMain.exe",
+                        kNoParameters,
+                        {"working directory: @", "marker found: @ImpTrusk.hrb",
+                         "candidate missing: @KXServer64.exe",
+                         "candidate passed over, a program for a machine this Windows cannot "
+                         "run: @KXMain64.exe",
+                         "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
+                         "chosen: @KXMain.exe", "<command line>",
+                         "target started and ended with exit code 0"}};
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    EXPECT_EQ(outcomes[0], EndingOutcome(row.ending, run.directory, row.candidate, row.arguments));
+    EXPECT_EQ(records[0].debugStrings, ExpectedTrace(row, run.directory));
+}
+
 // A command line too long for Windows: the line shows its first 32,768 bytes and its whole
 // length, the debugger gets the line whole, and the next line says why the start failed.
 TEST(TraceTest, ACommandLineTooLongForWindowsIsCutAndItsFailureNamed) {

@@ -6,6 +6,8 @@
 //   PROBE_EXIT_CODE  exit code, decimal (default 0)
 //   PROBE_SLEEP_MS   milliseconds to sleep before ending (default 0)
 //   PROBE_MARK       a value the test set, recorded to show the environment was passed
+//   PROBE_SHOW_WINDOW  when set: show a window the way the program was asked to, as a
+//                    program's main window is shown, and record how it came up
 // The record holds one line each, the values in hexadecimal so every byte survives:
 //   command_line=<hex of GetCommandLineA()>
 //   current_directory=<hex of GetCurrentDirectoryA()>
@@ -13,7 +15,14 @@
 // and the same three as the wide calls give them, in UTF-8, so that text outside the
 // probe's ANSI code page shows as it was received:
 //   command_line_wide=, current_directory_wide=, mark_wide=
+// and what its start-up information says about how to show it (numbers in decimal,
+// then in hexadecimal like every value; a value is recorded only under the flag that
+// gives it a meaning, since Windows fills the members with other things otherwise):
+//   startup_flags=, show_window=, startup_title=, startup_title_wide=, hot_key=,
+//   monitor=, show_command= (the nCmdShow it was given), window_state= (normal,
+//   maximized or minimized; empty without PROBE_SHOW_WINDOW)
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,15 +66,76 @@ std::string WideCurrentDirectory() {
         [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }));
 }
 
+std::string Line(const char* key, const std::string& value) {
+    return std::string(key) + "=" + Hex(value) + "\n";
+}
+
+std::string Number(unsigned long long value) {
+    return std::to_string(value);
+}
+
+// The start-up information, each value under the flag that gives it its meaning.
+std::string StartupLines(int showCommand) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoA(&startup);
+    STARTUPINFOW wide{};
+    wide.cb = sizeof(wide);
+    GetStartupInfoW(&wide);
+    const DWORD flags = startup.dwFlags;
+    const bool titled = (flags & (STARTF_TITLEISLINKNAME | STARTF_TITLEISAPPID)) != 0;
+    const bool hotKey = (flags & STARTF_USEHOTKEY) != 0;
+    const bool monitor = (flags & 0x400) != 0;  // STARTF_USEMONITOR
+    return Line("startup_flags", Number(flags)) +
+           Line("show_window",
+                (flags & STARTF_USESHOWWINDOW) ? Number(startup.wShowWindow) : "") +
+           Line("startup_title", titled && startup.lpTitle ? startup.lpTitle : "") +
+           Line("startup_title_wide", titled && wide.lpTitle ? Utf8Of(wide.lpTitle) : "") +
+           Line("hot_key",
+                hotKey ? Number(reinterpret_cast<std::uintptr_t>(startup.hStdInput)) : "") +
+           Line("monitor",
+                monitor ? Number(reinterpret_cast<std::uintptr_t>(startup.hStdOutput)) : "") +
+           Line("show_command", Number(static_cast<unsigned>(showCommand)));
+}
+
+// A function of USER32, bound only by the runs that show a window, so that every other
+// run starts as cheaply as a program without one.
+template <typename Function>
+Function User32(const char* name) {
+    static HMODULE user32 = LoadLibraryA("user32.dll");
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+// Shows an overlapped window with the show command, as a program shows its main window.
+std::string WindowState(int showCommand) {
+    using CreateWindowFunction = HWND(WINAPI*)(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int,
+                                               HWND, HMENU, HINSTANCE, LPVOID);
+    using WindowFunction = BOOL(WINAPI*)(HWND);
+    using ShowFunction = BOOL(WINAPI*)(HWND, int);
+    HWND window = User32<CreateWindowFunction>("CreateWindowExA")(
+        0, "STATIC", "probe", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window == nullptr) {
+        return "none";
+    }
+    User32<ShowFunction>("ShowWindow")(window, showCommand);
+    const std::string state = User32<WindowFunction>("IsZoomed")(window)   ? "maximized"
+                              : User32<WindowFunction>("IsIconic")(window) ? "minimized"
+                                                                           : "normal";
+    User32<WindowFunction>("DestroyWindow")(window);
+    return state;
+}
+
 }  // namespace
 
-int main() {
-    const std::string record = "command_line=" + Hex(GetCommandLineA()) + "\n" +
-                               "current_directory=" + Hex(CurrentDirectory()) + "\n" +
-                               "mark=" + Hex(Variable("PROBE_MARK")) + "\n" +
-                               "command_line_wide=" + Hex(Utf8Of(GetCommandLineW())) + "\n" +
-                               "current_directory_wide=" + Hex(WideCurrentDirectory()) + "\n" +
-                               "mark_wide=" + Hex(WideVariable(L"PROBE_MARK")) + "\n";
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    const std::string record =
+        Line("command_line", GetCommandLineA()) + Line("current_directory", CurrentDirectory()) +
+        Line("mark", Variable("PROBE_MARK")) +
+        Line("command_line_wide", Utf8Of(GetCommandLineW())) +
+        Line("current_directory_wide", WideCurrentDirectory()) +
+        Line("mark_wide", WideVariable(L"PROBE_MARK")) + StartupLines(showCommand) +
+        Line("window_state", Variable("PROBE_SHOW_WINDOW").empty() ? "" : WindowState(showCommand));
     std::string path = Variable("PROBE_RECORD");
     if (path.empty()) {
         path = "probe-record.txt";

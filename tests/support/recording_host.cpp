@@ -41,6 +41,12 @@ bool RegularFileExists(void* context, const std::string& path) {
     return host.machine.regularFiles.count(path) != 0;
 }
 
+bool ImageRunnable(void* context, const std::string& path) {
+    RecordingHost& host = HostOf(context);
+    Log(host, "ImageRunnable " + path);
+    return host.machine.foreignImages.count(path) == 0;
+}
+
 std::string EnvironmentValue(void* context, const std::string& name) {
     RecordingHost& host = HostOf(context);
     Log(host, "EnvironmentValue " + name);
@@ -89,6 +95,7 @@ HostOperations RecordingHost::Operations() {
                           Parameter,
                           CurrentDirectory,
                           RegularFileExists,
+                          ImageRunnable,
                           EnvironmentValue,
                           RunAndWait,
                           ShowMessageBox,

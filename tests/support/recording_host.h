@@ -14,6 +14,8 @@
 struct ScriptedMachine {
     std::string currentDirectory;
     std::set<std::string> regularFiles;  // whole paths that exist and are no directory
+    // Whole paths of program images for a machine this Windows cannot run.
+    std::set<std::string> foreignImages;
     std::string environmentBlock = std::string(1, '\0');
     std::string commandLine = "launcher";
     bool environmentBlockMissing = false;  // the platform hands over no block at all

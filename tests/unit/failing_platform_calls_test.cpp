@@ -69,7 +69,8 @@ std::vector<FailureCase> FailureCases() {
     noModuleName.commandLine = "launcher a";
     rows.push_back({"module-name query failed: parameter 0 is never asked for", noModuleName,
                     Then(ThroughRegularCandidates("C:\\App"),
-                         {"ParameterCount", "Parameter 1", "RunAndWait C:\\App\\KXMain.exe"}),
+                         {"ImageRunnable C:\\App\\KXMain.exe", "ParameterCount", "Parameter 1",
+                          "RunAndWait C:\\App\\KXMain.exe"}),
                     {}, {"C:\\App\\KXMain.exe"}, kArgumentHead + " a     "});
 
     for (const auto& [name, line] : {std::pair<std::string, std::string>{"empty command line", ""},
@@ -78,7 +79,8 @@ std::vector<FailureCase> FailureCases() {
         noTokens.commandLine = line;
         rows.push_back({name + ": count below 1, no parameter read", noTokens,
                         Then(ThroughRegularCandidates("C:\\App"),
-                             {"ParameterCount", "RunAndWait C:\\App\\KXMain.exe"}),
+                             {"ImageRunnable C:\\App\\KXMain.exe", "ParameterCount",
+                              "RunAndWait C:\\App\\KXMain.exe"}),
                         {}, {"C:\\App\\KXMain.exe"}, kArgumentHead + "      "});
     }
 
@@ -99,7 +101,7 @@ std::vector<FailureCase> FailureCases() {
     rows.push_back({"current directory failed, regular candidate",
                     MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"}),
                     Then(ThroughRegularCandidates(kFailedDirectory),
-                         {"ParameterCount", "RunAndWait .\\KXMain.exe"}),
+                         {"ImageRunnable .\\KXMain.exe", "ParameterCount", "RunAndWait .\\KXMain.exe"}),
                     {}, {".\\KXMain.exe"}, kArgumentHead + "      "});
 
     ScriptedMachine developerHere = MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMainD64.exe"});
@@ -107,7 +109,8 @@ std::vector<FailureCase> FailureCases() {
     rows.push_back({"current directory failed, developer candidate", developerHere,
                     Then(ThroughRegularCandidates(kFailedDirectory),
                          {"EnvironmentValue USERDOMAIN", "RegularFileExists .\\KXClientD64.exe",
-                          "RegularFileExists .\\KXMainD64.exe", "ParameterCount",
+                          "RegularFileExists .\\KXMainD64.exe", "ImageRunnable .\\KXMainD64.exe",
+                          "ParameterCount",
                           "RunAndWait .\\KXMainD64.exe"}),
                     {}, {".\\KXMainD64.exe"}, kArgumentHead + "      "});
 
@@ -116,7 +119,8 @@ std::vector<FailureCase> FailureCases() {
     startFails.startFails = true;
     rows.push_back({"start failed: nothing follows, no message", startFails,
                     Then(ThroughRegularCandidates("C:\\App"),
-                         {"ParameterCount", "Parameter 1", "RunAndWait C:\\App\\KXMain.exe"}),
+                         {"ImageRunnable C:\\App\\KXMain.exe", "ParameterCount", "Parameter 1",
+                          "RunAndWait C:\\App\\KXMain.exe"}),
                     {}, {}, ""});
 
     ScriptedMachine everything = MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"});
@@ -126,7 +130,7 @@ std::vector<FailureCase> FailureCases() {
     everything.startFails = true;
     rows.push_back({"every query and the start fail at once", everything,
                     Then(ThroughRegularCandidates(kFailedDirectory),
-                         {"ParameterCount", "RunAndWait .\\KXMain.exe"}),
+                         {"ImageRunnable .\\KXMain.exe", "ParameterCount", "RunAndWait .\\KXMain.exe"}),
                     {}, {}, ""});
     return rows;
 }

@@ -53,7 +53,8 @@ TEST(LaunchSequenceTest, TypicalRunStartsKXMainWithTheFilledTemplate) {
                             "RegularFileExists C:\\App\\KXServer64.exe",
                             "RegularFileExists C:\\App\\KXMain64.exe",
                             "RegularFileExists C:\\App\\KXClient64.exe",
-                            "RegularFileExists C:\\App\\KXMain.exe", "ParameterCount",
+                            "RegularFileExists C:\\App\\KXMain.exe",
+                            "ImageRunnable C:\\App\\KXMain.exe", "ParameterCount",
                             "Parameter 1", "Parameter 2", "RunAndWait C:\\App\\KXMain.exe"));
 }
 
@@ -145,7 +146,8 @@ TEST(LaunchSequenceTest, StopsTestingAtTheFirstCandidateThatExists) {
                             "RegularFileExists C:\\App\\KXClient64.exe",
                             "RegularFileExists C:\\App\\KXMain.exe", "EnvironmentValue USERDOMAIN",
                             "RegularFileExists C:\\App\\KXClientD64.exe",
-                            "RegularFileExists C:\\App\\KXMainD64.exe", "ParameterCount",
+                            "RegularFileExists C:\\App\\KXMainD64.exe",
+                            "ImageRunnable C:\\App\\KXMainD64.exe", "ParameterCount",
                             "RunAndWait C:\\App\\KXMainD64.exe"));
 }
 
@@ -185,6 +187,7 @@ TEST(LaunchSequenceTest, ArgumentStringTooLongForWindowsStartsNothing) {
         const RecordingHost host = RunSequence(machine);
         EXPECT_THAT(host.boxes, IsEmpty());
         std::vector<std::string> calls = ThroughRegularCandidates();
+        calls.push_back("ImageRunnable C:\\App\\KXMain.exe");
         calls.push_back("ParameterCount");
         for (int i = 1; i <= row.parameters; ++i) {
             calls.push_back("Parameter " + std::to_string(i));

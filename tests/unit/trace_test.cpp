@@ -136,6 +136,8 @@ std::vector<TraceCase> TraceCases() {
     ScriptedMachine typical = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     typical.commandLine = R"(launcher 4711 "Q 2")";
     const std::string kNoTargetLines = "launcher: no candidate found";
+    ScriptedMachine foreign = AppMachine({"ImpTrusk.hrb", "KXServer64.exe", "KXMain.exe"});
+    foreign.foreignImages = {"C:\\App\\KXServer64.exe"};
     return {
         {"the typical run", typical,
          {"launcher: working directory: C:\\App\\",
@@ -147,6 +149,18 @@ std::vector<TraceCase> TraceCases() {
           "launcher: chosen: C:\\App\\KXMain.exe",
           "launcher: command line (110 bytes): \"C:\\App\\KXMain.exe\"  " + kArgumentHead +
               " 4711 Q 2    ",
+          "launcher: target started and ended with exit code 0"}},
+        {"a program this Windows cannot run passed over", foreign,
+         {"launcher: working directory: C:\\App\\",
+          "launcher: marker found: C:\\App\\ImpTrusk.hrb",
+          "launcher: candidate passed over, a program for a machine this Windows cannot run: "
+          "C:\\App\\KXServer64.exe",
+          "launcher: candidate missing: C:\\App\\KXMain64.exe",
+          "launcher: candidate missing: C:\\App\\KXClient64.exe",
+          "launcher: candidate found: C:\\App\\KXMain.exe",
+          "launcher: chosen: C:\\App\\KXMain.exe",
+          "launcher: command line (103 bytes): \"C:\\App\\KXMain.exe\"  " + kArgumentHead +
+              "      ",
           "launcher: target started and ended with exit code 0"}},
         {"the marker missing", AppMachine({"KXMain.exe"}),
          {"launcher: working directory: C:\\App\\",
@@ -207,6 +221,7 @@ TEST(SequenceTraceTest, EachLineFollowsTheAnswerItReports) {
                             "RegularFileExists C:\\App\\KXMain64.exe",
                             "Trace launcher: candidate missing: C:\\App\\KXMain64.exe",
                             "RegularFileExists C:\\App\\KXClient64.exe",
+                            "ImageRunnable C:\\App\\KXClient64.exe",
                             "Trace launcher: candidate found: C:\\App\\KXClient64.exe",
                             "Trace launcher: chosen: C:\\App\\KXClient64.exe", "ParameterCount",
                             "Parameter 1",

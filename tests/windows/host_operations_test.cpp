@@ -17,6 +17,8 @@
 
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "tests/support/code_page_lead_bytes.h"
+#include "tests/support/pe_image_bytes.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -55,6 +57,66 @@ TEST(RegularFileExistsTest, AnswersForFilesDirectoriesAndFailures) {
         EXPECT_EQ(WindowsRegularFileExists(row.path), row.expected);
     }
     SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// ---- ImageRunnable ----------------------------------------------------------------------
+
+// Under Wine on x86-64 Linux (a 64-bit system that runs 32-bit x86 programs too) the
+// images of other machines are refused; anything that is no readable PE image is left to
+// the start.
+TEST(ImageRunnableTest, RefusesOnlyReadableImagesForAnotherMachine) {
+    const ScratchDirectory scratch("images");
+    const std::string i386 = PeImageBytes({});
+    struct ImageCase {
+        std::string name;
+        std::string content;
+        bool runnable;
+    };
+    const std::vector<ImageCase> rows = {
+        {"a 32-bit x86 header", i386, true},
+        {"a 64-bit x64 header", PeImageBytes({.machine = 0x8664, .optionalMagic = 0x020B}), true},
+        {"an ARM64 header", PeImageBytes({.machine = 0xAA64, .optionalMagic = 0x020B}), false},
+        {"an ARM header", PeImageBytes({.machine = 0x01C4}), false},
+        {"a machine no Windows knows", PeImageBytes({.machine = 0x1234}), false},
+        {"a .NET program marked 32-bit x86", PeImageBytes({.clrRuntimeHeader = true}), true},
+        {"an ARM64 header cut inside its file header",
+         PeImageBytes({.machine = 0xAA64}).substr(0, 0x80 + 10), true},
+        {"an ARM64 header behind a damaged signature",
+         "MZ" + PeImageBytes({.machine = 0xAA64}).substr(2, 0x7E) + "PX" +
+             PeImageBytes({.machine = 0xAA64}).substr(0x82),
+         true},
+        {"a text file", "This file is no program.\r\n", true},
+        {"an empty file", "", true},
+    };
+    for (const ImageCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = scratch.path + "\\image.exe";
+        WriteTextFile(path, row.content);
+        EXPECT_EQ(WindowsImageRunnable(path), row.runnable);
+    }
+    EXPECT_TRUE(WindowsImageRunnable(ProbeTargetPath()));
+    EXPECT_TRUE(WindowsImageRunnable(ThisModuleFileName()));
+    EXPECT_TRUE(WindowsImageRunnable(scratch.path + "\\missing.exe"));
+    EXPECT_TRUE(WindowsImageRunnable(scratch.path));
+}
+
+// ---- The encoding of the process's text -----------------------------------------------
+
+// The lead-byte tables the unit tests use are the ones Windows itself describes.
+TEST(TextEncodingTest, CodePagesAsWindowsDescribesThem) {
+    struct EncodingCase {
+        unsigned codePage;
+        TextEncoding expected;
+    };
+    const std::vector<EncodingCase> rows = {
+        {932, kCodePage932},     {936, kCodePage936},     {949, kCodePage949},
+        {950, kCodePage950},     {1252, kSingleByteText}, {1250, kSingleByteText},
+        {65001, kUtf8Text},      {12345, kSingleByteText},  // a code page no Windows knows
+    };
+    for (const EncodingCase& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        EXPECT_TRUE(TextEncodingOfCodePage(row.codePage) == row.expected);
+    }
 }
 
 // ---- CurrentDirectory -----------------------------------------------------------------

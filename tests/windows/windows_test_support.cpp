@@ -163,6 +163,13 @@ ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
         if (key == "command_line" + suffix) record.commandLine = value;
         if (key == "current_directory" + suffix) record.currentDirectory = value;
         if (key == "mark" + suffix) record.mark = value;
+        if (key == "startup_flags") record.startup.flags = value;
+        if (key == "show_window") record.startup.showWindow = value;
+        if (key == "startup_title" + suffix) record.startup.title = value;
+        if (key == "hot_key") record.startup.hotKey = value;
+        if (key == "monitor") record.startup.monitor = value;
+        if (key == "show_command") record.startup.showCommand = value;
+        if (key == "window_state") record.startup.windowState = value;
     }
     return record;
 }

@@ -51,11 +51,27 @@ struct ProbeSettings {
     ProbeSettings& operator=(const ProbeSettings&) = delete;
 };
 
+// What the probe's start-up information said about how to show it, as it recorded it:
+// numbers in decimal, and a value empty where the flag that gives it a meaning is unset.
+// The defaults are what a start with a zeroed start-up record gives.
+struct ProbeStartup {
+    std::string flags = "0";
+    std::string showWindow{};
+    std::string title{};  // the link name or the application id
+    std::string hotKey{};
+    std::string monitor{};
+    std::string showCommand = "10";  // the nCmdShow it was given: SW_SHOWDEFAULT
+    std::string windowState{};       // how its window came up, when it showed one
+
+    bool operator==(const ProbeStartup&) const = default;
+};
+
 struct ProbeRecord {
     bool found = false;
     std::string commandLine;
     std::string currentDirectory;
     std::string mark;
+    ProbeStartup startup{};
 };
 
 // Which of the probe's two records of the same values to read: as its ANSI calls gave

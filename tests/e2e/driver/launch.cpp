@@ -118,6 +118,22 @@ bool AnyShowing(const std::vector<HWND>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(), [](HWND box) { return IsWindowVisible(box); });
 }
 
+template <typename StartupInfo, typename Text>
+StartupInfo StartupInfoOf(const StartupRequest& request, Text& title) {
+    StartupInfo startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = request.flags;
+    startup.wShowWindow = request.showWindow;
+    startup.lpTitle = title.empty() ? nullptr : title.data();
+    startup.hStdInput = reinterpret_cast<HANDLE>(request.input);
+    startup.hStdOutput = reinterpret_cast<HANDLE>(request.output);
+    startup.dwX = request.x;
+    startup.dwY = request.y;
+    startup.dwXSize = request.width;
+    startup.dwYSize = request.height;
+    return startup;
+}
+
 // Creates the process of the program under test. Wine fails a creation when the new
 // process ends before its start-up is complete, and starting launcher.exe has been seen
 // failing once in a long run with nothing wrong in it; so a failed creation is tried
@@ -131,8 +147,8 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
         // CreateProcessW may write into the command line too.
         std::wstring commandLine = Widen(request.commandLine);
         std::wstring block = Widen(environment);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
+        std::wstring title = Widen(request.startup.title);
+        STARTUPINFOW startup = StartupInfoOf<STARTUPINFOW>(request.startup, title);
         return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
                               nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
                               Widen(request.directory).c_str(), &startup, &created);
@@ -140,8 +156,8 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
     // CreateProcessA may write into the command line: a fresh copy each time.
     std::string commandLine = request.commandLine;
     std::string block = environment;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
+    std::string title = request.startup.title;
+    STARTUPINFOA startup = StartupInfoOf<STARTUPINFOA>(request.startup, title);
     return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                           debugged, block.data(), request.directory.c_str(), &startup, &created);
 }

@@ -13,6 +13,20 @@
 
 #include "tests/e2e/driver/run_outcome.h"
 
+// The start-up record the program is started with, as a shortcut or another program
+// sets it; all zero by default, as every start had it before.
+struct StartupRequest {
+    unsigned long flags = 0;
+    unsigned short showWindow = 0;
+    std::string title{};        // lpTitle when not empty; UTF-8 in a `unicode` request
+    std::uintptr_t input = 0;   // hStdInput: the hot key, or a handle
+    std::uintptr_t output = 0;  // hStdOutput: the monitor, or a handle
+    unsigned long x = 0;        // dwX, dwY, dwXSize and dwYSize
+    unsigned long y = 0;
+    unsigned long width = 0;
+    unsigned long height = 0;
+};
+
 struct ScreenPlace {
     int left = 0;
     int top = 0;
@@ -30,6 +44,7 @@ struct LaunchRequest {
     // ANSI code page. Otherwise every text is bytes of the ANSI code page, through
     // CreateProcessA.
     bool unicode = false;
+    StartupRequest startup{};
     // Run it as its debugger (only it, none of the programs it starts) and keep its debug
     // strings. A program under a debugger no longer reaches its own filter for unhandled
     // exceptions, so this is not for runs that test the fatal failure report.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "host/windows/windows_api.h"
@@ -32,6 +34,28 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     return Utf8Of(std::wstring_view(wide).substr(0, units));
 }
 
+std::string ReadBinaryFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A program's bytes with its PE signature damaged, or cut off inside its file header,
+// before the machine is whole.
+std::string DamagedCopy(std::string bytes, bool truncated) {
+    if (bytes.size() < 0x40) {
+        ADD_FAILURE() << "no program to damage";
+        return bytes;
+    }
+    const std::size_t header = static_cast<unsigned char>(bytes[0x3C]) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(bytes[0x3D]))
+                                   << 8;
+    if (truncated) {
+        return bytes.substr(0, header + 5);
+    }
+    bytes[header + 1] = 'X';
+    return bytes;
+}
+
 }  // namespace
 
 SuitePrograms& Programs() {
@@ -59,10 +83,32 @@ DirectoryEntry CopyOf(const std::string& name, const std::string& source) {
     return DirectoryEntry{name, EntryKind::CopyOf, source};
 }
 
+DirectoryEntry ProbeI386(const std::string& name) {
+    return CopyOf(name, Programs().probeI386);
+}
+
+DirectoryEntry ProbeAmd64(const std::string& name) {
+    return CopyOf(name, Programs().probeAmd64);
+}
+
+DirectoryEntry DamagedImage(const std::string& name) {
+    return DirectoryEntry{name, EntryKind::DamagedImage};
+}
+
+DirectoryEntry TruncatedImage(const std::string& name) {
+    return DirectoryEntry{name, EntryKind::TruncatedImage};
+}
+
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
     for (const DirectoryEntry& entry : entries) {
         const std::string path = directory + "\\" + entry.name;
         switch (entry.kind) {
+        case EntryKind::DamagedImage:
+            WriteTextFile(path, DamagedCopy(ReadBinaryFile(Programs().probeAmd64), false));
+            break;
+        case EntryKind::TruncatedImage:
+            WriteTextFile(path, DamagedCopy(ReadBinaryFile(Programs().probeAmd64), true));
+            break;
         case EntryKind::EmptyFile:
             WriteTextFile(path, "");
             break;
@@ -92,7 +138,7 @@ CaseDirectory::CaseDirectory(const std::string& name)
 RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     DeleteFileA(run.recordPath.c_str());
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
-                          run.commandLine, run.directory, {}, run.unicode};
+                          run.commandLine, run.directory, {}, run.unicode, run.startup};
     request.readDebugStrings = run.readTrace;
     if (!run.environmentAlone) {
         request.environment = NeutralEnvironment(run.unicode);

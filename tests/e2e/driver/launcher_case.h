@@ -21,11 +21,24 @@ struct SuitePrograms {
     std::string launcherDefaultDllSearch;
     std::string crashProgramDefaultDllSearch;
     std::string launcherWithoutDefaultDllDirectories;
+    // The launcher without the UTF-8 code page setting: it runs in the system's ANSI
+    // code page, as the launcher does where Windows does not honour the setting.
+    std::string launcherWithoutUtf8;
+    std::string probeI386;   // the probe built for 32-bit x86
+    std::string probeAmd64;  // the probe built for x64
 };
 SuitePrograms& Programs();
 
 // One file or directory in a case directory, by its bare name.
-enum class EntryKind { EmptyFile, Probe, NotAProgram, Directory, CopyOf };
+enum class EntryKind {
+    EmptyFile,
+    Probe,
+    NotAProgram,
+    Directory,
+    CopyOf,
+    DamagedImage,    // the x64 probe with its PE signature damaged
+    TruncatedImage,  // the x64 probe cut off inside its PE file header
+};
 struct DirectoryEntry {
     std::string name;
     EntryKind kind;
@@ -36,6 +49,10 @@ DirectoryEntry Probe(const std::string& name);        // a copy of the probe tar
 DirectoryEntry NotAProgram(const std::string& name);  // a text file
 DirectoryEntry Directory(const std::string& name);
 DirectoryEntry CopyOf(const std::string& name, const std::string& source);
+DirectoryEntry ProbeI386(const std::string& name);   // the probe built for 32-bit x86
+DirectoryEntry ProbeAmd64(const std::string& name);  // the probe built for x64
+DirectoryEntry DamagedImage(const std::string& name);
+DirectoryEntry TruncatedImage(const std::string& name);
 
 // Names and `directory` are UTF-8 (an ASCII name is the same in any code page).
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries);
@@ -64,6 +81,7 @@ struct LauncherRun {
     // Every text of the run is UTF-8 and reaches the launcher through the wide calls; the
     // probe's record and the boxes are read as the wide calls give them.
     bool unicode = false;
+    StartupRequest startup{};  // the launcher's start-up record
     // Run as the launcher's debugger, so the raw record holds its trace.
     bool readTrace = false;
 };

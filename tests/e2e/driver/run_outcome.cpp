@@ -4,7 +4,8 @@
 
 bool operator==(const ProbeRecord& a, const ProbeRecord& b) {
     return a.found == b.found && a.commandLine == b.commandLine &&
-           a.currentDirectory == b.currentDirectory && a.mark == b.mark;
+           a.currentDirectory == b.currentDirectory && a.mark == b.mark &&
+           a.startup == b.startup;
 }
 
 std::string Escaped(const std::string& bytes) {
@@ -57,6 +58,15 @@ void PrintTo(const ProbeRecord& record, std::ostream* out) {
     *out << "\n    target command line " << Escaped(record.commandLine)
          << "\n    target current directory " << Escaped(record.currentDirectory)
          << "\n    target PROBE_MARK " << Escaped(record.mark);
+    PrintTo(record.startup, out);
+}
+
+void PrintTo(const ProbeStartup& startup, std::ostream* out) {
+    *out << "\n    target start-up: flags " << startup.flags << ", show window "
+         << Escaped(startup.showWindow) << ", title " << Escaped(startup.title) << ", hot key "
+         << Escaped(startup.hotKey) << ", monitor " << Escaped(startup.monitor)
+         << ", nCmdShow " << startup.showCommand << ", window "
+         << Escaped(startup.windowState);
 }
 
 void PrintTo(const RunOutcome& outcome, std::ostream* out) {

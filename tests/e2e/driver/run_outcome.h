@@ -47,4 +47,5 @@ void PrintTo(BoxIcon icon, std::ostream* out);
 void PrintTo(const BoxButton& button, std::ostream* out);
 void PrintTo(const MessageBoxRecord& box, std::ostream* out);
 void PrintTo(const ProbeRecord& record, std::ostream* out);
+void PrintTo(const ProbeStartup& startup, std::ostream* out);
 void PrintTo(const RunOutcome& outcome, std::ostream* out);

@@ -1,0 +1,22 @@
+#include "host/windows/target_startup.h"
+
+#include "host/startup_record.h"
+
+STARTUPINFOA TargetStartupInfo() {
+    STARTUPINFOA own{};
+    own.cb = sizeof(own);
+    GetStartupInfoA(&own);
+    const StartupRecord passed = TargetStartupRecord(
+        StartupRecord{own.dwFlags, own.wShowWindow, own.lpTitle,
+                      reinterpret_cast<std::uintptr_t>(own.hStdInput),
+                      reinterpret_cast<std::uintptr_t>(own.hStdOutput)});
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = passed.flags;
+    startup.wShowWindow = passed.showWindow;
+    // CreateProcessA only reads it; the text belongs to the launcher's own record.
+    startup.lpTitle = const_cast<char*>(passed.title);
+    startup.hStdInput = reinterpret_cast<HANDLE>(passed.input);
+    startup.hStdOutput = reinterpret_cast<HANDLE>(passed.output);
+    return startup;
+}
