@@ -23,20 +23,13 @@ const std::string kArgumentHead =
     "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 const std::string kNoTarget = "Kann die KXMain.EXE nicht finden !";
 
-ScriptedMachine AppMachine(std::vector<std::string> files, std::vector<std::string> environment = {}) {
-    ScriptedMachine machine;
-    machine.currentDirectory = "C:\\App";
-    for (const std::string& file : files) {
-        machine.regularFiles.insert("C:\\App\\" + file);
-    }
-    machine.environmentBlock = EnvironmentBlock(environment);
-    return machine;
+ScriptedMachine AppMachine(const std::vector<std::string>& files,
+                           const std::vector<std::string>& environment = {}) {
+    return ScriptedMachineIn("C:\\App", files, environment);
 }
 
 RecordingHost RunSequence(ScriptedMachine machine) {
-    RecordingHost host(std::move(machine));
-    RunLaunchSequence(host.Operations());
-    return host;
+    return RecordLaunchSequence(std::move(machine));
 }
 
 TEST(LaunchSequenceTest, TypicalRunStartsKXMainWithTheFilledTemplate) {
