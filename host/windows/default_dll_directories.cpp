@@ -2,12 +2,8 @@
 // without the update that brought it still starts the program.
 
 #include "host/windows/dll_search.h"
+#include "host/windows/function_by_name.h"
 
 SetDefaultDllDirectoriesFunction FindSetDefaultDllDirectories() {
-    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-    if (kernel32 == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-        reinterpret_cast<void*>(GetProcAddress(kernel32, "SetDefaultDllDirectories")));
+    return KernelFunction<SetDefaultDllDirectoriesFunction>("SetDefaultDllDirectories");
 }

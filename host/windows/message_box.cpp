@@ -3,6 +3,7 @@
 // target's own. USER32 and the DLLs a box loads come from System32 (dll_search.h).
 
 #include "host/windows/dll_search.h"
+#include "host/windows/function_by_name.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -23,12 +24,7 @@ MessageBoxFunction BindMessageBox() {
     for (const char* name : kBoxLibraries) {
         LoadSystemLibrary(name);
     }
-    HMODULE user32 = LoadSystemLibrary("user32.dll");
-    if (user32 == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<MessageBoxFunction>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "MessageBoxA")));
+    return FunctionByName<MessageBoxFunction>(LoadSystemLibrary("user32.dll"), "MessageBoxA");
 }
 
 }  // namespace

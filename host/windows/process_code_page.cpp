@@ -24,6 +24,8 @@ TextEncoding TextEncodingOfCodePage(unsigned codePage) {
     return encoding;
 }
 
+// The code page is fixed for the process's life: asked once.
 TextEncoding WindowsTextEncoding() {
-    return TextEncodingOfCodePage(GetACP());
+    static const TextEncoding encoding = TextEncodingOfCodePage(GetACP());
+    return encoding;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/program_image.h"
+#include "host/windows/function_by_name.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -17,14 +18,6 @@ using GuestSupportedFunction = HRESULT(WINAPI*)(USHORT, BOOL*);
 using MachineAttributesFunction = HRESULT(WINAPI*)(USHORT, int*);
 
 constexpr int kUserEnabled = 0x1;  // MACHINE_ATTRIBUTES: runs in user mode
-
-template <typename Function>
-Function KernelFunction(const char* name) {
-    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-    return kernel32 == nullptr ? nullptr
-                               : reinterpret_cast<Function>(reinterpret_cast<void*>(
-                                     GetProcAddress(kernel32, name)));
-}
 
 std::uint16_t MachineOfArchitecture(WORD architecture) {
     switch (architecture) {

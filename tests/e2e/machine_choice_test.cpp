@@ -16,12 +16,10 @@
 
 namespace {
 
-enum class Expect { NoTarget, Started, StartFails };
-
 struct MachineCase {
     std::string name;
     std::vector<DirectoryEntry> contents;  // besides the marker
-    Expect expect;
+    Ending expect;
     std::string candidate = "";  // the one started, or whose start fails
     std::vector<std::string> environment = {};
 };
@@ -38,7 +36,7 @@ std::vector<MachineCase> WithDamagedHeaders(std::vector<MachineCase> rows) {
     for (const auto& [what, image] : {std::pair{"damaged", DamagedImage("KXMain64.exe")},
                                       std::pair{"cut off", TruncatedImage("KXMain64.exe")}}) {
         rows.push_back({std::string("a PE header ") + what + " is chosen, and its start fails",
-                        {image, ProbeI386("KXMain.exe")}, Expect::StartFails, "KXMain64.exe"});
+                        {image, ProbeI386("KXMain.exe")}, Ending::StartFails, "KXMain64.exe"});
     }
     return rows;
 }
@@ -53,18 +51,8 @@ void RunTable(const std::vector<MachineCase>& rows) {
     const std::vector<RunOutcome> outcomes = batch.Run();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
-        switch (rows[i].expect) {
-        case Expect::NoTarget:
-            EXPECT_EQ(outcomes[i], NoTargetOutcome());
-            break;
-        case Expect::StartFails:
-            EXPECT_EQ(outcomes[i], (RunOutcome{true, 0, {}, ProbeRecord{}}));
-            break;
-        case Expect::Started:
-            EXPECT_EQ(outcomes[i], StartedOutcome(batch.places[i]->path, rows[i].candidate,
-                                                  kArgumentHead + kNoParameters));
-            break;
-        }
+        EXPECT_EQ(outcomes[i], EndingOutcome(rows[i].expect, batch.places[i]->path,
+                                             rows[i].candidate, kNoParameters));
     }
 }
 
@@ -73,19 +61,19 @@ TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
         << "this suite runs on 32-bit Windows: tests/e2e/on-32-bit-windows.sh";
     RunTable(WithDamagedHeaders({
         {"both builds: the 32-bit one starts",
-         {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::Started, "KXMain.exe"},
+         {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Ending::Started, "KXMain.exe"},
         {"only the 64-bit build: the second message", {ProbeAmd64("KXMain64.exe")},
-         Expect::NoTarget},
+         Ending::NoTarget},
         {"every candidate 64-bit, the developer domain included",
          {ProbeAmd64("KXServer64.exe"), ProbeAmd64("KXMain.exe"), ProbeAmd64("KXMainD.exe")},
-         Expect::NoTarget, "", {"USERDOMAIN=qrVan"}},
+         Ending::NoTarget, "", {"USERDOMAIN=qrVan"}},
         {"names do not decide: a 32-bit KXServer64.exe starts",
-         {ProbeI386("KXServer64.exe"), ProbeI386("KXMain.exe")}, Expect::Started,
+         {ProbeI386("KXServer64.exe"), ProbeI386("KXMain.exe")}, Ending::Started,
          "KXServer64.exe"},
         {"every regular candidate 64-bit: a 32-bit developer candidate starts in the domain",
          {ProbeAmd64("KXServer64.exe"), ProbeAmd64("KXMain.exe"), ProbeAmd64("KXClientD64.exe"),
           ProbeI386("KXMainD.exe")},
-         Expect::Started, "KXMainD.exe", {"USERDOMAIN=qrVan"}},
+         Ending::Started, "KXMainD.exe", {"USERDOMAIN=qrVan"}},
     }));
 }
 
@@ -93,10 +81,10 @@ TEST(SixtyFourBitWindowsTest, EveryCandidateThatExistsRuns) {
     ASSERT_EQ(NativeArchitecture(), PROCESSOR_ARCHITECTURE_AMD64);
     RunTable(WithDamagedHeaders({
         {"both builds: the 64-bit one starts",
-         {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Expect::Started,
+         {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Ending::Started,
          "KXMain64.exe"},
         {"a 32-bit KXServer64.exe starts", {ProbeI386("KXServer64.exe"), ProbeAmd64("KXMain.exe")},
-         Expect::Started, "KXServer64.exe"},
+         Ending::Started, "KXServer64.exe"},
     }));
 }
 

@@ -24,8 +24,6 @@ namespace {
 // start takes has one character less.
 constexpr std::size_t kLongestCommandLine = 32767 - 1;
 
-enum class Expect { MarkerMissing, NoTarget, Started, StartFails };
-
 struct RobustnessCase {
     std::string name;
     std::vector<DirectoryEntry> contents;
@@ -33,7 +31,7 @@ struct RobustnessCase {
     std::vector<std::string> environment = {};
     bool environmentAlone = false;    // the block holds `environment` and nothing else
     std::size_t directoryLength = 0;  // when given: the launcher runs in a directory this long
-    Expect expect = Expect::Started;
+    Ending expect = Ending::Started;
     std::string candidate = "";        // the file started, or whose start fails
     std::string arguments = "";        // what the candidate gets behind the argument head
     std::size_t targetLineLength = 0;  // when given: the documented length of its command line
@@ -85,21 +83,12 @@ private:
 };
 
 RunOutcome ExpectedOutcome(const RobustnessCase& row, const std::string& directory) {
-    switch (row.expect) {
-    case Expect::MarkerMissing:
-        return MarkerMissingOutcome(directory);
-    case Expect::NoTarget:
-        return NoTargetOutcome();
-    case Expect::StartFails:
-        return RunOutcome{true, 0, {}, ProbeRecord{}};
-    case Expect::Started:
-        break;
-    }
-    RunOutcome started = StartedOutcome(directory, row.candidate, kArgumentHead + row.arguments);
+    RunOutcome outcome = EndingOutcome(row.expect, directory, row.candidate, row.arguments);
+    // A block without the test's entries hands a started probe no mark.
     if (row.environmentAlone) {
-        started.target.mark.clear();
+        outcome.target.mark.clear();
     }
-    return started;
+    return outcome;
 }
 
 // Runs every row at once, each in a case directory of its own, and compares each whole
@@ -156,17 +145,17 @@ std::vector<RobustnessCase> FailingCallCases() {
          .commandLine = everySeparator, .candidate = "KXMain.exe", .arguments = kNoParameters},
         {.name = "an empty environment block, a developer candidate alone: the second message",
          .contents = {Marker(), Probe("KXMainD.exe")}, .environmentAlone = true,
-         .expect = Expect::NoTarget},
+         .expect = Ending::NoTarget},
         {.name = "an empty environment block, a regular candidate: started all the same",
          .contents = app, .environmentAlone = true, .candidate = "KXMain.exe",
          .arguments = kNoParameters},
         {.name = "the start fails, the first candidate an empty file: no box, no second try",
          .contents = {Marker(), DirectoryEntry{"KXServer64.exe", EntryKind::EmptyFile},
                       Probe("KXMain.exe")},
-         .expect = Expect::StartFails},
+         .expect = Ending::StartFails},
         {.name = "the start fails, the developer candidate no program: no box, no second try",
          .contents = {Marker(), NotAProgram("KXClientD64.exe"), Probe("KXMainD.exe")},
-         .environment = {"USERDOMAIN=qrVan"}, .expect = Expect::StartFails},
+         .environment = {"USERDOMAIN=qrVan"}, .expect = Ending::StartFails},
     };
 }
 
@@ -249,12 +238,12 @@ std::vector<RobustnessCase> OversizedCases() {
          .arguments = " " + atLimit + "     ", .targetLineLength = kLongestCommandLine},
         {.name = "one character more: the start fails, silently, though the launcher's own fit",
          .contents = app, .commandLine = "launcher.exe " + pastLimit,
-         .directoryLength = kLineDirectory, .expect = Expect::StartFails,
+         .directoryLength = kLineDirectory, .expect = Ending::StartFails,
          .candidate = "KXMain.exe", .arguments = " " + pastLimit + "     ",
          .targetLineLength = kLongestCommandLine + 1},
         {.name = "1,000 placeholders in a value fill the target's line to 100 KB: the start fails",
          .contents = app, .commandLine = "launcher.exe " + placeholders + " " + p100,
-         .directoryLength = kLineDirectory, .expect = Expect::StartFails,
+         .directoryLength = kLineDirectory, .expect = Ending::StartFails,
          .candidate = "KXMain.exe", .arguments = " " + placeholdersFilled + " " + p100 + "    ",
          .targetLineLength = 100297},
         // Parameters 1 to 3 that fill each other's placeholders a thousand times: round 3
@@ -265,7 +254,7 @@ std::vector<RobustnessCase> OversizedCases() {
         {.name = "a feeding chain of 6 KB, the fourth parameter one byte: 10^9 bytes, never "
                  "built, no start tried, nothing shown",
          .contents = app, .commandLine = "launcher.exe " + FeedingChain("x"),
-         .expect = Expect::StartFails},
+         .expect = Ending::StartFails},
         // A large environment, USERDOMAIN last.
         {.name = "2,000 entries, USERDOMAIN last with qrVan inside: the developer candidate",
          .contents = developer, .environment = LargeEnvironment("Lab-qrVan-Net"),
@@ -275,18 +264,18 @@ std::vector<RobustnessCase> OversizedCases() {
          .candidate = "KXMainD.exe", .arguments = kNoParameters},
         {.name = "2,000 entries, USERDOMAIN last with qrVan at its bytes 252 to 256: cut off",
          .contents = developer, .environment = LargeEnvironment(domainPad250 + "-qrVan"),
-         .expect = Expect::NoTarget},
+         .expect = Ending::NoTarget},
         // Working directories at the path limit.
         {.name = "258 bytes, the longest Wine enters, holding every file: beyond the file "
                  "functions, the first message",
          .contents = {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe"),
                       Probe("KXMainD.exe")},
          .environment = {"USERDOMAIN=qrVan"}, .directoryLength = 258,
-         .expect = Expect::MarkerMissing},
+         .expect = Ending::MarkerMissing},
         {.name = "247 bytes: KXMain64.exe's 260-byte path exists but cannot be started: silent, "
                  "KXMain.exe not tried",
          .contents = {Marker(), Probe("KXMain64.exe"), Probe("KXMain.exe")},
-         .directoryLength = 247, .expect = Expect::StartFails, .candidate = "KXMain64.exe",
+         .directoryLength = 247, .expect = Ending::StartFails, .candidate = "KXMain64.exe",
          .arguments = kNoParameters, .targetLineLength = 346},
         {.name = "247 bytes: KXServer64.exe's 262-byte path is beyond the file functions and "
                  "counts as missing: KXMain.exe",

@@ -38,37 +38,23 @@ std::string Repeated(const std::string& text, std::size_t count) {
     return out;
 }
 
-enum class Expect { MarkerMissing, NoTarget, Started };
-
 struct FolderCase {
     std::string name;
     std::string folder;  // made inside the case directory, the launcher's current one
     std::vector<DirectoryEntry> contents;
-    Expect expect;
+    Ending expect;
 };
 
 std::vector<FolderCase> FolderCases() {
     std::vector<FolderCase> rows;
     for (const std::string& folder : kFolderNames) {
         rows.push_back({"started in " + folder, folder, {Marker(), Probe("KXMain.exe")},
-                        Expect::Started});
+                        Ending::Started});
         rows.push_back({"marker missing in " + folder, folder, {Probe("KXMain.exe")},
-                        Expect::MarkerMissing});
-        rows.push_back({"no program in " + folder, folder, {Marker()}, Expect::NoTarget});
+                        Ending::MarkerMissing});
+        rows.push_back({"no program in " + folder, folder, {Marker()}, Ending::NoTarget});
     }
     return rows;
-}
-
-RunOutcome FolderOutcome(Expect expect, const std::string& directory) {
-    switch (expect) {
-    case Expect::MarkerMissing:
-        return MarkerMissingOutcome(directory, true);
-    case Expect::NoTarget:
-        return NoTargetOutcome();
-    case Expect::Started:
-        break;
-    }
-    return StartedOutcome(directory, "KXMain.exe", FilledWith({"4711", kFolderNames[2]}), true);
 }
 
 TEST(UnicodeTextTest, ProductFoldersInAnyScript) {
@@ -87,7 +73,8 @@ TEST(UnicodeTextTest, ProductFoldersInAnyScript) {
     const std::vector<RunOutcome> outcomes = batch.Run();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
-        EXPECT_EQ(outcomes[i], FolderOutcome(rows[i].expect, directories[i]));
+        EXPECT_EQ(outcomes[i], EndingOutcome(rows[i].expect, directories[i], "KXMain.exe",
+                                             " 4711 " + kFolderNames[2] + "    ", true));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/windows/function_by_name.h"
 #include "host/windows/windows_api.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/wide_text.h"
@@ -103,7 +104,7 @@ std::string StartupLines(int showCommand) {
 template <typename Function>
 Function User32(const char* name) {
     static HMODULE user32 = LoadLibraryA("user32.dll");
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+    return FunctionByName<Function>(user32, name);
 }
 
 // Shows an overlapped window with the show command, as a program shows its main window.

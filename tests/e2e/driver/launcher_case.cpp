@@ -228,10 +228,11 @@ RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
 }
 
 RunOutcome EndingOutcome(Ending ending, const std::string& directory,
-                         const std::string& candidate, const std::string& arguments) {
+                         const std::string& candidate, const std::string& arguments,
+                         bool unicode) {
     switch (ending) {
     case Ending::MarkerMissing:
-        return MarkerMissingOutcome(directory);
+        return MarkerMissingOutcome(directory, unicode);
     case Ending::NoTarget:
         return NoTargetOutcome();
     case Ending::StartFails:
@@ -239,5 +240,5 @@ RunOutcome EndingOutcome(Ending ending, const std::string& directory,
     case Ending::Started:
         break;
     }
-    return StartedOutcome(directory, candidate, kArgumentHead + arguments);
+    return StartedOutcome(directory, candidate, kArgumentHead + arguments, unicode);
 }

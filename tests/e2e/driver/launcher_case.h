@@ -140,6 +140,8 @@ RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
 // The four ways a run ends, as a table row names them, and the outcome of each for a run
 // in `directory`; `candidate` and `arguments` (behind the argument head) are what a
 // started candidate must receive. A failed start shows no box and starts nothing.
+// `unicode` as for MarkerMissingOutcome and StartedOutcome.
 enum class Ending { MarkerMissing, NoTarget, Started, StartFails };
 RunOutcome EndingOutcome(Ending ending, const std::string& directory,
-                         const std::string& candidate, const std::string& arguments);
+                         const std::string& candidate, const std::string& arguments,
+                         bool unicode = false);
