@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "host/find_environment_value.h"
-#include "host/short_text.h"
 #include "launcher/launch_sequence.h"
+#include "rules/environment_value.h"
 
 namespace {
 
@@ -54,9 +53,7 @@ std::string EnvironmentValue(void* context, const std::string& name) {
     if (host.machine.environmentBlockMissing) {
         return std::string();
     }
-    const TextEncoding& encoding = host.machine.encoding;
-    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name, encoding),
-                                encoding);
+    return EnvironmentValueOf(host.machine.environmentBlock, name, host.machine.encoding);
 }
 
 RunReport RunAndWait(void* context, const std::string& path, const std::string& arguments) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/host_operations.h"
-#include "host/parameter_table.h"
+#include "rules/parameter_table.h"
 
 struct ScriptedMachine {
     std::string currentDirectory;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/find_environment_value.h"
-#include "host/parameter_table.h"
-#include "host/short_text.h"
 #include "launcher/launch_sequence.h"
+#include "rules/environment_value.h"
+#include "rules/parameter_table.h"
+#include "rules/short_text.h"
 #include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/recording_host.h"
 

@@ -2,7 +2,7 @@
 // the machines a system runs natively and through emulation, and the target choice that
 // passes over a program for another machine as if it were absent.
 
-#include "host/program_image.h"
+#include "rules/program_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

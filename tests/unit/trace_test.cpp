@@ -1,7 +1,7 @@
 // The trace: how a value is shown in a line, and the lines the launch sequence leaves
 // against the recording host, each after the answer it reports.
 
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

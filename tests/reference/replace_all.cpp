@@ -1,4 +1,4 @@
-#include "launcher/replace_all.h"
+#include "tests/reference/replace_all.h"
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view value) {
     std::string result;

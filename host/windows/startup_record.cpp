@@ -1,6 +1,6 @@
-#include "host/windows/target_startup.h"
+#include "host/windows/startup_record.h"
 
-#include "host/startup_record.h"
+#include "rules/startup_record.h"
 
 STARTUPINFOA TargetStartupInfo() {
     STARTUPINFOA own{};

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/replace_all.h"
+#include "tests/reference/replace_all.h"
 
 // Occurrences of "%i" in `text`, as ReplaceAll finds them.
 inline std::size_t PlaceholderCount(std::string_view text, std::string_view placeholder) {
