@@ -22,7 +22,7 @@
 #include "rules/build_command_line.h"
 #include "rules/environment_value.h"
 #include "rules/split_command_line.h"
-#include "tests/reference/replace_all.h"
+#include "tests/reference/plain_rounds.h"
 
 namespace {
 

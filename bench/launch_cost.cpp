@@ -38,7 +38,7 @@
 #include "launcher/argument_string.h"
 #include "launcher/launcher_texts.h"
 #include "rules/build_command_line.h"
-#include "tests/reference/replace_all.h"
+#include "tests/reference/plain_rounds.h"
 
 namespace {
 

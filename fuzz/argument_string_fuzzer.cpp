@@ -31,7 +31,6 @@
 #include "launcher/argument_string.h"
 #include "launcher/fill_placeholders.h"
 #include "tests/reference/plain_rounds.h"
-#include "tests/reference/replace_all.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The six placeholder rounds as plainly as they are defined: six calls of ReplaceAll, each
-// over the whole text the one before it built. The reference that the bounded assembly
-// is checked against, on inputs small enough for it.
+// The placeholder rounds as plainly as they are defined: ReplaceAll, and six calls of it,
+// each over the whole text the one before it built. The reference that the bounded
+// assembly (launcher/fill_placeholders.h) is checked against by the unit tests, the
+// fuzzers and the benchmarks, on inputs small enough for it. Nothing shipped uses it.
 
 #include <array>
 #include <cstddef>
@@ -9,34 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "tests/reference/replace_all.h"
+// Replaces every occurrence of `pattern` in `text` by `value`, in one pass from left to
+// right: occurrences never overlap, and an inserted value is not searched again in the
+// same call. `pattern` must not be empty. Does not modify its arguments.
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view value);
 
 // Occurrences of "%i" in `text`, as ReplaceAll finds them.
-inline std::size_t PlaceholderCount(std::string_view text, std::string_view placeholder) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(placeholder); at != std::string_view::npos;
-         at = text.find(placeholder, at + placeholder.size())) {
-        ++count;
-    }
-    return count;
-}
+std::size_t PlaceholderCount(std::string_view text, std::string_view placeholder);
 
 // Round i replaces "%i" by values[i - 1]. Nullopt, with no round built, as soon as one
 // round would build a text longer than `bound`: the rounds of values that fill each
 // other's placeholders can grow past any memory.
-inline std::optional<std::string> PlainRounds(std::string_view text,
-                                              const std::array<std::string_view, 6>& values,
-                                              std::size_t bound) {
-    std::string working(text);
-    for (std::size_t i = 1; i <= values.size(); ++i) {
-        const std::string placeholder = "%" + std::to_string(i);
-        const std::size_t occurrences = PlaceholderCount(working, placeholder);
-        const std::size_t kept = working.size() - occurrences * placeholder.size();
-        const std::string_view value = values[i - 1];
-        if (kept > bound || (occurrences > 0 && value.size() > (bound - kept) / occurrences)) {
-            return std::nullopt;
-        }
-        working = ReplaceAll(working, placeholder, value);
-    }
-    return working;
-}
+std::optional<std::string> PlainRounds(std::string_view text,
+                                       const std::array<std::string_view, 6>& values,
+                                       std::size_t bound);

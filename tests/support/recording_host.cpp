@@ -121,6 +121,20 @@ ScriptedMachine ScriptedMachineIn(const std::string& directory,
     return machine;
 }
 
+ScriptedMachine AppMachine(const std::vector<std::string>& files,
+                           const std::vector<std::string>& entries) {
+    return ScriptedMachineIn("C:\\App", files, entries);
+}
+
+std::vector<std::string> ThroughRegularCandidates(const std::string& directory) {
+    std::vector<std::string> calls = {"CurrentDirectory"};
+    for (const char* name :
+         {"ImpTrusk.hrb", "KXServer64.exe", "KXMain64.exe", "KXClient64.exe", "KXMain.exe"}) {
+        calls.push_back("RegularFileExists " + directory + "\\" + name);
+    }
+    return calls;
+}
+
 RecordingHost RecordLaunchSequence(ScriptedMachine machine) {
     RecordingHost host(std::move(machine));
     RunLaunchSequence(host.Operations());

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "tests/reference/plain_rounds.h"
-#include "tests/reference/replace_all.h"
 #include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
 

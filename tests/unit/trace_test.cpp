@@ -11,6 +11,7 @@
 
 #include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/launcher_expectations.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 
 // ---- TraceShown -----------------------------------------------------------------------
 
@@ -105,10 +104,6 @@ TEST(TraceLineTest, PrefixWhatAndValue) {
 
 // ---- The lines of a run ---------------------------------------------------------------
 
-ScriptedMachine AppMachine(const std::vector<std::string>& files,
-                           const std::vector<std::string>& environment = {}) {
-    return ScriptedMachineIn("C:\\App", files, environment);
-}
 
 // The lines of every run that gets as far as the last regular candidate, none found.
 std::vector<std::string> NoRegularCandidate() {

@@ -9,11 +9,10 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/support/wide_text.h"
+#include "tests/support/launcher_expectations.h"
 
 const std::string kProbeMark = "e2e mark \xA0 42";
 const std::string kUnicodeProbeMark = "e2e mark \xCF\x89 42";  // U+03C9
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 const std::string kNoParameters = "      ";
 
 namespace {
