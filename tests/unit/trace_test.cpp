@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/launcher_expectations.h"
@@ -54,6 +55,7 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
         std::string name;
         std::string value;
         std::string shown;
+        TextEncoding encoding = kSingleByteText;
     };
     const std::vector<CutCase> rows = {
         {"exactly the limit", std::string(limit, 'a'), std::string(limit, 'a')},
@@ -65,10 +67,13 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
          std::string(limit - 2, 'a') + " [cut: 32767 bytes in all]"},
         {"a megabyte", std::string(1 << 20, 'a'),
          std::string(limit, 'a') + " [cut: 1048576 bytes in all]"},
+        {"932: a lone lead byte that ends the value at the limit counts one byte",
+         std::string(limit - 1, 'a') + "\x81", std::string(limit - 1, 'a') + "\x81",
+         kCodePage932},
     };
     for (const CutCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TraceShown(row.value, kSingleByteText), row.shown);
+        EXPECT_EQ(TraceShown(row.value, row.encoding), row.shown);
     }
 }
 

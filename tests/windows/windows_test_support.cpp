@@ -170,6 +170,7 @@ ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
         if (key == "monitor") record.startup.monitor = value;
         if (key == "show_command") record.startup.showCommand = value;
         if (key == "window_state") record.startup.windowState = value;
+        if (key == "inherited_handle") record.inheritedHandle = value;
     }
     return record;
 }

@@ -139,6 +139,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
                           run.commandLine, run.directory, {}, run.unicode, run.startup};
     request.readDebugStrings = run.readTrace;
+    request.handsInheritableHandle = run.handsInheritableHandle;
     if (!run.environmentAlone) {
         request.environment = NeutralEnvironment(run.unicode);
         request.environment.push_back("PROBE_RECORD=" + run.recordPath);

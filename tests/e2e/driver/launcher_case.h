@@ -85,6 +85,8 @@ struct LauncherRun {
     StartupRequest startup{};  // the launcher's start-up record
     // Run as the launcher's debugger, so the raw record holds its trace.
     bool readTrace = false;
+    // Start the launcher inheriting handles, with one inheritable handle for it to hold.
+    bool handsInheritableHandle = false;
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
