@@ -20,7 +20,7 @@
 #   - the signed programs run the typical case under Wine (the end-to-end suite's own);
 #   - without the signing settings the archive holds the programs as built;
 #   - bad brand input (a missing or broken .ico, a name that is not UTF-8) fails the build
-#     with a message that names the fault.
+#     with a message that names the fault;
 #   - the authority is stopped by its process id, and its port listens no more.
 # Needs the test builds in build/win32 and build/win64 (make windows).
 set -euo pipefail
