@@ -8,6 +8,8 @@
 # PKCS#12 file holding the code-signing key and certificate) and SIGN_PASSWORD (its
 # password), both programs are signed with Authenticode by osslsigncode before they are
 # summed and packed; SIGN_TIMESTAMP_URL, if given, names an RFC 3161 time-stamp server.
+# When a program cannot be signed (or time-stamped, with that server given), the run stops
+# and OUTPUT_DIR holds no archive of this version, not even one from an earlier run.
 # The password reaches osslsigncode through a file only its owner can read, removed
 # afterwards: it never stands on a command line or in the output.
 set -euo pipefail
@@ -33,17 +35,28 @@ cleanup() { rm -rf "$stage"; }
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
-# Signs $stage/$1 in place.
+# Signs $stage/$1 in place. On failure nothing leaves the stage: with a time-stamp server
+# given, a program is never shipped signed without the time stamp.
 sign() {
     local program=$1
-    local timestamp=()
-    [[ -z "${SIGN_TIMESTAMP_URL:-}" ]] || timestamp=(-ts "$SIGN_TIMESTAMP_URL")
+    local timestamp=() from=
+    if [[ -n "${SIGN_TIMESTAMP_URL:-}" ]]; then
+        timestamp=(-ts "$SIGN_TIMESTAMP_URL")
+        from=" with a time stamp from $SIGN_TIMESTAMP_URL"
+    fi
     osslsigncode sign -pkcs12 "$SIGN_PKCS12" -readpass "$stage/secret/password" -h sha256 \
-        "${timestamp[@]}" -in "$stage/$program" -out "$stage/$program.signed" >/dev/null \
-        || { echo "osslsigncode could not sign $program" >&2; exit 1; }
+        "${timestamp[@]}" -in "$stage/$program" -out "$stage/$program.signed" >/dev/null || {
+        echo "osslsigncode could not sign $program$from: the programs were not signed and no archive was made" >&2
+        exit 1
+    }
     mv "$stage/$program.signed" "$stage/$program"
     echo "signed $program"
 }
+
+mkdir -p "$output"
+archive="$(cd "$output" && pwd)/launcher-$version.zip"
+# An archive from an earlier run would outlive a failure below and pass for this release.
+rm -f "$archive"
 
 cp "$win32/launcher.exe" "$stage/launcher.exe"
 cp "$win64/launcher.exe" "$stage/launcher64.exe"
@@ -61,8 +74,5 @@ sed "s/@VERSION@/$version/; s/\$/\r/" "$here/dist-files/USAGE.txt" > "$stage/USA
 files=(launcher.exe launcher64.exe USAGE.txt SHA256SUMS)
 chmod 644 "${files[@]/#/$stage/}"
 TZ=UTC touch -d '2000-01-01 00:00:00' "${files[@]/#/$stage/}"
-mkdir -p "$output"
-archive="$(cd "$output" && pwd)/launcher-$version.zip"
-rm -f "$archive"
 (cd "$stage" && TZ=UTC zip -q -X -D "$archive" "${files[@]}")
 echo "$archive"
