@@ -7,7 +7,8 @@
 # Signing, from the environment (make dist passes its variables on): with SIGN_PKCS12 (a
 # PKCS#12 file holding the code-signing key and certificate) and SIGN_PASSWORD (its
 # password), both programs are signed with Authenticode by osslsigncode before they are
-# summed and packed; SIGN_TIMESTAMP_URL, if given, names an RFC 3161 time-stamp server.
+# summed and packed; SIGN_TIMESTAMP_URL, if given, names an RFC 3161 time-stamp server,
+# which has SIGN_TIMEOUT_SECONDS (default 300) to answer for each program.
 # When a program cannot be signed (or time-stamped, with that server given), the run stops
 # and OUTPUT_DIR holds no archive of this version, not even one from an earlier run.
 # The password reaches osslsigncode through a file only its owner can read, removed
@@ -44,11 +45,17 @@ sign() {
         timestamp=(-ts "$SIGN_TIMESTAMP_URL")
         from=" with a time stamp from $SIGN_TIMESTAMP_URL"
     fi
-    osslsigncode sign -pkcs12 "$SIGN_PKCS12" -readpass "$stage/secret/password" -h sha256 \
-        "${timestamp[@]}" -in "$stage/$program" -out "$stage/$program.signed" >/dev/null || {
-        echo "osslsigncode could not sign $program$from: the programs were not signed and no archive was made" >&2
+    # osslsigncode waits for ever on a server that takes the query and never answers.
+    local seconds=${SIGN_TIMEOUT_SECONDS:-300} status=0
+    timeout "$seconds" osslsigncode sign -pkcs12 "$SIGN_PKCS12" -readpass "$stage/secret/password" \
+        -h sha256 "${timestamp[@]}" -in "$stage/$program" -out "$stage/$program.signed" \
+        >/dev/null || status=$?
+    if [[ $status -ne 0 ]]; then
+        local why=
+        [[ $status -ne 124 ]] || why="; the server gave no answer within $seconds seconds"
+        echo "osslsigncode could not sign $program$from: the programs were not signed and no archive was made$why" >&2
         exit 1
-    }
+    fi
     mv "$stage/$program.signed" "$stage/$program"
     echo "signed $program"
 }

@@ -72,8 +72,8 @@ make_certificates() {
 }
 
 # ---- The time-stamp authority: openssl ts -reply behind a small HTTP server ---------------
-# Serves /tsa (time stamps), /error (HTTP 500) and /silent (hangs up) on a port the system
-# chooses; sets authority_pid and authority_port.
+# Serves /tsa (time stamps), /error (HTTP 500), /silent (hangs up) and /stalled (never
+# answers) on a port the system chooses; sets authority_pid and authority_port.
 start_timestamp_authority() {
     cat > "$secrets/tsa.cnf" <<CONFIG
 [ tsa ]
@@ -264,8 +264,8 @@ refused_timestamp() {
     mkdir "$output"
     cp "$root/unsigned-dist/$(basename "$archive")" "$output/"
     if TMPDIR="$root/tmp" SIGN_PKCS12="$secrets/signer.p12" SIGN_PASSWORD="$password" \
-        SIGN_TIMESTAMP_URL="$url" \
-        "$here/scripts/make-dist.sh" "$root/build/win32" "$root/build/win64" "$output" > "$log" 2>&1; then
+        SIGN_TIMESTAMP_URL="$url" SIGN_TIMEOUT_SECONDS=5 \
+        timeout 60 "$here/scripts/make-dist.sh" "$root/build/win32" "$root/build/win64" "$output" > "$log" 2>&1; then
         fail "make-dist went on with a time-stamp server that $what"
     elif ! grep -qF -- "with a time stamp from $url: the programs were not signed" "$log"; then
         fail "make-dist stopped at a time-stamp server that $what without naming it and saying the programs were not signed:"
@@ -280,6 +280,7 @@ refused_timestamp() {
 }
 refused_timestamp "http://127.0.0.1:$authority_port/error" "answers with an error"
 refused_timestamp "http://127.0.0.1:$authority_port/silent" "hangs up without an answer"
+refused_timestamp "http://127.0.0.1:$authority_port/stalled" "takes the query and never answers"
 
 stopped_pid=$authority_pid
 stop_timestamp_authority

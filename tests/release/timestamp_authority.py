@@ -6,7 +6,7 @@ Listens on a port the system chooses and, once it listens, writes that port to P
 (written whole: the file appears only with the number in it). A POST to /tsa is a
 time-stamp query: `openssl ts -reply -config OPENSSL_CONFIG` answers it. Two paths stand
 for servers that fail: /error answers every query with HTTP 500, /silent closes the
-connection without an answer. Every query is logged as one line in LOG_FILE. Runs until
+connection without an answer, /stalled takes the query and never answers. Every query is logged as one line in LOG_FILE. Runs until
 it is stopped with SIGTERM.
 """
 
@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 
 def make_handler(config, log_path):
@@ -42,6 +43,9 @@ def make_handler(config, log_path):
             elif self.path == "/error":
                 self.log(f"{self.path} {len(query)} bytes: HTTP 500")
                 self.send_error(500, "time-stamp service unavailable")
+            elif self.path == "/stalled":
+                self.log(f"{self.path} {len(query)} bytes: held without an answer")
+                threading.Event().wait()  # until the server stops
             elif self.path == "/silent":
                 self.log(f"{self.path} {len(query)} bytes: no answer")
                 self.close_connection = True
@@ -77,7 +81,9 @@ def make_handler(config, log_path):
 
 def main():
     config, port_file, log_path = sys.argv[1:4]
-    server = http.server.HTTPServer(("127.0.0.1", 0), make_handler(config, log_path))
+    # A thread for each query, which ends with the server: a stalled query holds only its own.
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(config, log_path))
+    server.daemon_threads = True
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     open(log_path, "a").close()  # no query yet: an empty log, not a missing one
     with open(port_file + ".part", "w") as out:
