@@ -40,6 +40,16 @@ std::string ExitCodeText(std::uint32_t code) {
     return text;
 }
 
+// How the outcome lines name the start they report: the ordinary one, or the one as
+// administrator that follows a start Windows refused for want of those rights.
+struct StartWording {
+    std::string_view started;  // "<started> and ended with exit code N"
+    std::string_view failed;   // "<failed>: error N"
+};
+constexpr StartWording kOrdinaryStart{"target started", "start failed"};
+constexpr StartWording kElevatedStart{"target started as administrator",
+                                      "start as administrator failed"};
+
 void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run) {
     const std::string withCode = what + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
@@ -50,14 +60,35 @@ void TraceFailure(const HostOperations& host, const std::string& what, const Run
 }
 
 // What became of the start; the launcher goes on the same way whatever it was.
-void TraceRun(const HostOperations& host, const RunReport& run) {
+void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start) {
+    const std::string started(start.started);
     if (!run.started) {
-        TraceFailure(host, "start failed", run);
+        TraceFailure(host, std::string(start.failed), run);
+    } else if (run.noProcess) {
+        Trace(host, started + ", but Windows gave no process to wait for");
     } else if (!run.ended) {
-        TraceFailure(host, "target started, but waiting for its end failed", run);
+        TraceFailure(host, started + ", but waiting for its end failed", run);
     } else {
-        Trace(host, "target started and ended with exit code " + ExitCodeText(run.exitCode));
+        Trace(host, started + " and ended with exit code " + ExitCodeText(run.exitCode));
     }
+}
+
+// The one start that is tried twice: a program that asks for administrator rights, which
+// Windows will not start from a program running as the user (the launcher), is started
+// again as administrator, the way a shortcut straight to it would start it: through the
+// Windows prompt. Every other failure stays a failed start, and so does a second start
+// that fails or is declined; no start is tried a third time.
+void StartTarget(const HostOperations& host, const std::string& workingDirectory,
+                 const std::string& path, const std::string& arguments) {
+    const RunReport run = host.RunAndWait(host.context, path, arguments);
+    TraceRun(host, run, kOrdinaryStart);
+    if (run.started || run.error != kErrorElevationRequired) {
+        return;
+    }
+    Trace(host, "the target asks for administrator rights: starting it as administrator, "
+                "through the Windows prompt");
+    TraceRun(host, host.RunElevatedAndWait(host.context, path, arguments, workingDirectory),
+             kElevatedStart);
 }
 
 }  // namespace
@@ -101,5 +132,5 @@ void RunLaunchSequence(const HostOperations& host) {
         return;
     }
     TraceCommandLine(host, path, *arguments);
-    TraceRun(host, host.RunAndWait(host.context, path, *arguments));
+    StartTarget(host, workingDirectory, path, *arguments);
 }

@@ -41,7 +41,7 @@ void ShowMessageBox(void*, const std::string& text, const std::string& caption, 
 HostOperations WindowsHostOperations() {
     return HostOperations{nullptr,          ParameterCount,    Parameter,
                           CurrentDirectory, RegularFileExists, ImageRunnable,
-                          EnvironmentValue, RunAndWait,        ShowMessageBox,
-                          WindowsTrace,
+                          EnvironmentValue, RunAndWait,        WindowsRunElevatedAndWait,
+                          ShowMessageBox,   WindowsTrace,
                           WindowsTextEncoding()};
 }

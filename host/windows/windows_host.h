@@ -27,6 +27,10 @@ bool WindowsRegularFileExists(const std::string& path);
 bool WindowsImageRunnable(const std::string& path);
 std::string WindowsEnvironmentValue(const std::string& name);
 RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments);
+// Placed straight into the record: `context` is unused. SHELL32 and OLE32 are bound on
+// the first call, so a run that takes the ordinary start alone never loads them.
+RunReport WindowsRunElevatedAndWait(void* context, const std::string& path,
+                                    const std::string& arguments, const std::string& directory);
 // Placed straight into the record: `context` is unused.
 void WindowsTrace(void* context, const std::string& line);
 

@@ -24,6 +24,15 @@ struct SuitePrograms {
     // The launcher without the UTF-8 code page setting: it runs in the system's ANSI
     // code page, as the launcher does where Windows does not honour the setting.
     std::string launcherWithoutUtf8;
+    // The launcher whose ordinary start answers error 740, as Windows does for a program
+    // that asks to run as administrator (Wine never does): it starts the target as
+    // administrator instead. Also with the DLL search as Windows sets it, and as on a
+    // Windows 7 without SetDefaultDllDirectories.
+    std::string launcherElevationRequired;
+    std::string launcherElevationRequiredDefaultDllSearch;
+    std::string launcherElevationRequiredWithoutDefaultDllDirectories;
+    // The probe with a manifest that asks to run as administrator.
+    std::string probeRequireAdministrator;
     std::string probeI386;   // the probe built for 32-bit x86
     std::string probeAmd64;  // the probe built for x64
 };
