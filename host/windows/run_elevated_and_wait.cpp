@@ -4,8 +4,9 @@
 // and closes its handle. The shell shows no error box of its own (SEE_MASK_FLAG_NO_UI):
 // a start declined at the prompt or failed otherwise returns at once and shows nothing.
 // SHELL32 and OLE32 are loaded from System32 on this path alone (dll_search.h), as USER32
-// is for a box: a run that starts its target the ordinary way never loads them, and the
-// program imports neither at start. What Windows answered goes back in the report.
+// is for a box, and the DLLs the shell loads by bare name ahead of them
+// (interface_libraries.h): a run that starts its target the ordinary way never loads
+// them, and the program imports neither at start. What Windows answered goes back in the report.
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -13,6 +14,7 @@
 #include "host/startup_record.h"
 #include "host/windows/dll_search.h"
 #include "host/windows/function_by_name.h"
+#include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/started_process.h"
 #include "host/windows/target_startup.h"
@@ -37,6 +39,7 @@ struct ShellFunctions {
 
 // Bound once: the path is taken at most once a run.
 ShellFunctions BindShell() {
+    LoadInterfaceLibrariesAhead();
     ShellFunctions bound;
     const HMODULE ole32 = LoadSystemLibrary("ole32.dll");
     bound.coInitializeEx = FunctionByName<CoInitializeExFunction>(ole32, "CoInitializeEx");

@@ -48,25 +48,6 @@ std::vector<ElevatedCase> ElevatedCases() {
     };
 }
 
-// What the probe records of an elevated start: what it records of the ordinary one, with
-// the shell's one blank after the quoted path where the launcher puts two; and shown as a
-// normal window where the launcher was told no show state, since the shell always names
-// one.
-RunOutcome AsShellStartsIt(RunOutcome ordinary) {
-    std::string& line = ordinary.target.commandLine;
-    const std::size_t pathEnd = line.find("\"  ", 1);
-    EXPECT_NE(pathEnd, std::string::npos) << "no quoted path in " << Escaped(line);
-    if (pathEnd != std::string::npos) {
-        line.erase(pathEnd + 1, 1);
-    }
-    ProbeStartup& startup = ordinary.target.startup;
-    if (startup.showWindow.empty()) {
-        startup.flags = std::to_string(std::stoul(startup.flags) | STARTF_USESHOWWINDOW);
-        startup.showWindow = startup.showCommand = std::to_string(SW_SHOWNORMAL);
-    }
-    return ordinary;
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
@@ -130,7 +111,7 @@ TEST(ElevatedStartTest, TheTargetGetsWhatTheOrdinaryStartGivesIt) {
         const std::string& to = batch.runs[2 * i + 1].directory;
         moved.target.commandLine = Replaced(moved.target.commandLine, from, to);
         moved.target.currentDirectory = Replaced(moved.target.currentDirectory, from, to);
-        EXPECT_EQ(outcomes[2 * i + 1], AsShellStartsIt(moved));
+        EXPECT_EQ(outcomes[2 * i + 1], AsStartedByTheShell(moved));
 
         // The ordinary start's trace up to its outcome line, then the start as
         // administrator and its outcome.
@@ -158,8 +139,8 @@ TEST(ElevatedStartTest, WaitsUntilTheTargetHasEnded) {
                     Programs().launcherElevationRequired};
     LaunchRecord raw;
     const RunOutcome outcome = RunLauncher(run, &raw);
-    EXPECT_EQ(outcome, AsShellStartsIt(EndingOutcome(Ending::Started, app.path, "KXMain.exe",
-                                                     kNoParameters)));
+    EXPECT_EQ(outcome, EndingOutcome(Ending::StartedAsAdministrator, app.path, "KXMain.exe",
+                                     kNoParameters));
     EXPECT_GE(raw.seconds, 1.5) << "the launcher ended before its target had";
 }
 

@@ -146,11 +146,17 @@ RunOutcome NoTargetOutcome();
 RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
                           const std::string& arguments, bool unicode = false);
 
-// The four ways a run ends, as a table row names them, and the outcome of each for a run
-// in `directory`; `candidate` and `arguments` (behind the argument head) are what a
-// started candidate must receive. A failed start shows no box and starts nothing.
+// What a started candidate records when the shell starts it as administrator instead of
+// the launcher: what `started` records, but for the one blank the shell puts between the
+// quoted path and the arguments where the launcher puts two, and shown as a normal window
+// where the launcher was told no show state, since the shell always names one.
+RunOutcome AsStartedByTheShell(RunOutcome started);
+
+// The ways a run ends, as a table row names them, and the outcome of each for a run in
+// `directory`; `candidate` and `arguments` (behind the argument head) are what a started
+// candidate must receive. A failed start shows no box and starts nothing.
 // `unicode` as for MarkerMissingOutcome and StartedOutcome.
-enum class Ending { MarkerMissing, NoTarget, Started, StartFails };
+enum class Ending { MarkerMissing, NoTarget, Started, StartFails, StartedAsAdministrator };
 RunOutcome EndingOutcome(Ending ending, const std::string& directory,
                          const std::string& candidate, const std::string& arguments,
                          bool unicode = false);
