@@ -1,7 +1,8 @@
 #include "launcher/choose_target.h"
 
 #include "launcher/launcher_texts.h"
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+#include "launcher/trace_texts.h"
 
 namespace {
 
@@ -9,15 +10,14 @@ namespace {
 // the file exists.
 bool IsCandidate(const HostOperations& host, const std::string& path) {
     if (!host.RegularFileExists(host.context, path)) {
-        Trace(host, "candidate missing", path);
+        Trace(host, kTraceCandidateMissing, path);
         return false;
     }
     if (!host.ImageRunnable(host.context, path)) {
-        Trace(host, "candidate passed over, a program for a machine this Windows cannot run",
-              path);
+        Trace(host, kTraceCandidateForeign, path);
         return false;
     }
-    Trace(host, "candidate found", path);
+    Trace(host, kTraceCandidateFound, path);
     return true;
 }
 
@@ -37,12 +37,9 @@ bool InDeveloperDomain(const HostOperations& host) {
         host.EnvironmentValue(host.context, std::string(kDeveloperDomainVariable));
     const bool admitted = domain.find(kDeveloperDomainMarker) != std::string::npos;
     if (domain.empty()) {
-        Trace(host, "USERDOMAIN is empty or not set, so the developer candidates are not admitted");
+        Trace(host, kTraceDomainNotSet);
     } else {
-        Trace(host,
-              admitted ? "USERDOMAIN admits the developer candidates"
-                       : "USERDOMAIN does not admit the developer candidates",
-              domain);
+        Trace(host, admitted ? kTraceDomainAdmits : kTraceDomainRefuses, domain);
     }
     return admitted;
 }

@@ -1,16 +1,18 @@
 #include "launcher/launch_sequence.h"
 
-#include "host/build_command_line.h"
-#include "host/short_text.h"
 #include "launcher/argument_string.h"
 #include "launcher/choose_target.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+#include "launcher/trace_texts.h"
+#include "rules/build_command_line.h"
+#include "rules/hex_digits.h"
+#include "rules/short_text.h"
 
 namespace {
 
 void ShowError(const HostOperations& host, const std::string& text) {
-    Trace(host, "showing the message", text);
+    Trace(host, kTraceShowingMessage, text);
     host.ShowMessageBox(host.context, text, std::string(kErrorCaption), kErrorStyle);
 }
 
@@ -21,7 +23,9 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
                       std::string_view arguments) {
     const std::string head = BuildCommandLine(path, std::string_view());
     const std::size_t length = head.size() + arguments.size();
-    Trace(host, "command line (" + std::to_string(length) + " bytes)",
+    Trace(host,
+          std::string(kTraceCommandLineLead) + std::to_string(length) +
+              std::string(kTraceCommandLineEnd),
           head + std::string(arguments.substr(0, kTraceValueLimit)), length);
 }
 
@@ -30,12 +34,7 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
 std::string ExitCodeText(std::uint32_t code) {
     std::string text = std::to_string(code);
     if (code > 0xFFFF) {
-        static const char kDigits[] = "0123456789ABCDEF";
-        text += " (0x";
-        for (int shift = 28; shift >= 0; shift -= 4) {
-            text += kDigits[(code >> shift) & 0xF];
-        }
-        text += ')';
+        text.append(" (0x").append(HexDigits(code, 8)).append(1, ')');
     }
     return text;
 }
@@ -43,15 +42,18 @@ std::string ExitCodeText(std::uint32_t code) {
 // How the outcome lines name the start they report: the ordinary one, or the one as
 // administrator that follows a start Windows refused for want of those rights.
 struct StartWording {
-    std::string_view started;  // "<started> and ended with exit code N"
-    std::string_view failed;   // "<failed>: error N"
+    std::string_view failed;
+    std::string_view waitFailed;
+    std::string_view noProcess;
+    std::string_view ended;
 };
-constexpr StartWording kOrdinaryStart{"target started", "start failed"};
-constexpr StartWording kElevatedStart{"target started as administrator",
-                                      "start as administrator failed"};
+constexpr StartWording kOrdinaryStart{kTraceStartFailed, kTraceWaitFailed, kTraceNoProcess,
+                                      kTraceEnded};
+constexpr StartWording kElevatedStart{kTraceElevatedStartFailed, kTraceElevatedWaitFailed,
+                                      kTraceElevatedNoProcess, kTraceElevatedEnded};
 
-void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run) {
-    const std::string withCode = what + ": error " + std::to_string(run.error);
+void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run) {
+    const std::string withCode = std::string(what) + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
         Trace(host, withCode);
     } else {
@@ -61,15 +63,14 @@ void TraceFailure(const HostOperations& host, const std::string& what, const Run
 
 // What became of the start; the launcher goes on the same way whatever it was.
 void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start) {
-    const std::string started(start.started);
     if (!run.started) {
-        TraceFailure(host, std::string(start.failed), run);
+        TraceFailure(host, start.failed, run);
     } else if (run.noProcess) {
-        Trace(host, started + ", but Windows gave no process to wait for");
+        Trace(host, start.noProcess);
     } else if (!run.ended) {
-        TraceFailure(host, started + ", but waiting for its end failed", run);
+        TraceFailure(host, start.waitFailed, run);
     } else {
-        Trace(host, started + " and ended with exit code " + ExitCodeText(run.exitCode));
+        Trace(host, std::string(start.ended) + ExitCodeText(run.exitCode));
     }
 }
 
@@ -85,8 +86,7 @@ void StartTarget(const HostOperations& host, const std::string& workingDirectory
     if (run.started || run.error != kErrorElevationRequired) {
         return;
     }
-    Trace(host, "the target asks for administrator rights: starting it as administrator, "
-                "through the Windows prompt");
+    Trace(host, kTraceStartingElevated);
     TraceRun(host, host.RunElevatedAndWait(host.context, path, arguments, workingDirectory),
              kElevatedStart);
 }
@@ -103,11 +103,11 @@ std::string WorkingDirectoryOf(const std::string& currentDirectory, const TextEn
 void RunLaunchSequence(const HostOperations& host) {
     const std::string workingDirectory =
         WorkingDirectoryOf(host.CurrentDirectory(host.context), host.encoding);
-    Trace(host, "working directory", workingDirectory);
+    Trace(host, kTraceWorkingDirectory, workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
     const bool markerFound = host.RegularFileExists(host.context, markerPath);
-    Trace(host, markerFound ? "marker found" : "marker missing", markerPath);
+    Trace(host, markerFound ? kTraceMarkerFound : kTraceMarkerMissing, markerPath);
     if (!markerFound) {
         ShowError(host,
                   CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
@@ -116,19 +116,18 @@ void RunLaunchSequence(const HostOperations& host) {
 
     const std::string target = ChooseTarget(host, workingDirectory);
     if (target.empty()) {
-        Trace(host, "no candidate found");
+        Trace(host, kTraceNoCandidate);
         ShowError(host, std::string(kNoTargetMessage));
         return;
     }
     const std::string path = workingDirectory + target;
-    Trace(host, "chosen", path);
+    Trace(host, kTraceChosen, path);
 
     const std::optional<std::string> arguments = BuildArgumentString(host);
     // Longer than any Windows takes: not even tried, which ends as a failed start does.
     if (!arguments) {
-        Trace(host, "not started: the argument string would be longer than " +
-                        std::to_string(kLongestArgumentString) +
-                        " bytes, more than any Windows takes");
+        Trace(host, std::string(kTraceTooLongLead) + std::to_string(kLongestArgumentString) +
+                        std::string(kTraceTooLongEnd));
         return;
     }
     TraceCommandLine(host, path, *arguments);

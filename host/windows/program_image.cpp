@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "host/program_image.h"
 #include "host/windows/function_by_name.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/program_image.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::string BytesAt(HANDLE file, std::uint32_t offset, std::size_t count) {
 
 }  // namespace
 
-bool WindowsImageRunnable(const std::string& path) {
+bool WindowsImageRunnable(void*, const std::string& path) {
     const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -4,15 +4,15 @@
 // at once and shows nothing. What Windows answered goes back in the report: the error
 // and its text when the start or the wait failed, else the program's exit code.
 
-#include "host/build_command_line.h"
 #include "host/windows/create_target_process.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/started_process.h"
-#include "host/windows/target_startup.h"
+#include "host/windows/startup_record.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/build_command_line.h"
 
-RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments) {
+RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
     STARTUPINFOA startup = TargetStartupInfo();
     PROCESS_INFORMATION process{};
     // CreateProcessA may write into the command line, so it gets a writable copy.

@@ -11,13 +11,13 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "host/startup_record.h"
+#include "rules/startup_record.h"
 #include "host/windows/dll_search.h"
 #include "host/windows/function_by_name.h"
 #include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/started_process.h"
-#include "host/windows/target_startup.h"
+#include "host/windows/startup_record.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 

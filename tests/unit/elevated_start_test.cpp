@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/feeding_chain.h"
+#include "tests/support/launcher_expectations.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -19,8 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 const std::string kElevationText = "The requested operation requires elevation.";
 const std::string kNowElevated =
     "launcher: the target asks for administrator rights: starting it as administrator, "

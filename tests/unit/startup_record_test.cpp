@@ -2,7 +2,7 @@
 // program, with the value each flag carries, and nothing else; and what the shell is
 // told of it when it starts the target as administrator.
 
-#include "host/startup_record.h"
+#include "rules/startup_record.h"
 
 #include <gtest/gtest.h>
 

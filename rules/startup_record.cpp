@@ -1,4 +1,4 @@
-#include "host/startup_record.h"
+#include "rules/startup_record.h"
 
 StartupRecord TargetStartupRecord(const StartupRecord& own) {
     StartupRecord target;

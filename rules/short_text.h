@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 inline constexpr std::size_t kShortTextLimit = 255;
 

@@ -1,6 +1,5 @@
-#include "launcher/entry_point.h"
+#include "program/entry_point.h"
 
-#include "host/windows/dll_search.h"
 #include "host/windows/fatal_failure_report.h"
 #include "host/windows/windows_host.h"
 

@@ -1,6 +1,6 @@
 // Environment lookup over raw blocks: matching, first-match, cutting and block walking.
 
-#include "host/find_environment_value.h"
+#include "rules/environment_value.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 // The byte with a..z raised to A..Z; every other byte, 0x80..0xFF included, unchanged.
 char AsciiUpper(char byte);
@@ -28,3 +28,8 @@ std::size_t EnvironmentBlockLength(const char* block);
 // more entry. Never returns more than 255 characters.
 std::string FindEnvironmentValue(std::string_view block, std::string_view name,
                                  const TextEncoding& encoding);
+
+// The EnvironmentValue operation over a block the host has obtained: the wanted name
+// passes through a short text on its way (cut to 255 characters), then is looked up.
+std::string EnvironmentValueOf(std::string_view block, std::string_view name,
+                               const TextEncoding& encoding);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 struct ParameterTable {
     std::string moduleFileName;

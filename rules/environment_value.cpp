@@ -1,8 +1,8 @@
-#include "host/find_environment_value.h"
+#include "rules/environment_value.h"
 
 #include <cstring>
 
-#include "host/short_text.h"
+#include "rules/short_text.h"
 
 namespace {
 
@@ -60,4 +60,9 @@ std::string FindEnvironmentValue(std::string_view block, std::string_view name,
         start = end + 1;
     }
     return std::string();
+}
+
+std::string EnvironmentValueOf(std::string_view block, std::string_view name,
+                               const TextEncoding& encoding) {
+    return FindEnvironmentValue(block, CutToShortText(name, encoding), encoding);
 }

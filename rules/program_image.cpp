@@ -1,4 +1,4 @@
-#include "host/program_image.h"
+#include "rules/program_image.h"
 
 #include <algorithm>
 

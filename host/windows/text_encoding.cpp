@@ -1,4 +1,4 @@
-// The encoding of the process's ANSI text, from the code page Windows runs it in: UTF-8
+// TextEncoding of the process (rules/text_encoding.h): the encoding of its ANSI text, from the code page Windows runs it in: UTF-8
 // where the manifest's code page setting is honoured, the system's ANSI code page
 // elsewhere (Windows before 10 version 1903), with its lead bytes when it is a
 // double-byte one.

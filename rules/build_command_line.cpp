@@ -1,4 +1,4 @@
-#include "host/build_command_line.h"
+#include "rules/build_command_line.h"
 
 std::string BuildCommandLine(std::string_view path, std::string_view arguments) {
     const bool alreadyQuoted = path.find('"') != std::string_view::npos;

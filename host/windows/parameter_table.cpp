@@ -1,9 +1,10 @@
-// InitParameters, ParameterCount and Parameter: the table is built once from the module
-// file name and the process command line, and only read afterwards.
+// InitParameters, ParameterCount and Parameter: the table (rules/parameter_table.h) is
+// built once from the module file name and the process command line, and only read
+// afterwards.
 
-#include "host/parameter_table.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/parameter_table.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ void InitParameters() {
                                  WindowsTextEncoding());
 }
 
-int WindowsParameterCount() {
+int WindowsParameterCount(void*) {
     return ParameterCountOf(Table());
 }
 
-std::string WindowsParameter(int index) {
+std::string WindowsParameter(void*, int index) {
     return ParameterOf(Table(), index);
 }

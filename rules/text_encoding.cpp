@@ -1,4 +1,4 @@
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+
+#include "rules/hex_digits.h"
 
 std::string TraceShown(std::string_view value, const TextEncoding& encoding,
                        std::size_t wholeLength) {
-    static const char kDigits[] = "0123456789ABCDEF";
     const std::string cut = " [cut: " + std::to_string(wholeLength) + " bytes in all]";
     std::string shown;
     shown.reserve(value.size() < kTraceValueLimit ? value.size() : kTraceValueLimit);
@@ -14,7 +15,7 @@ std::string TraceShown(std::string_view value, const TextEncoding& encoding,
             return shown + cut;
         }
         if (control) {
-            shown.append("\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+            shown.append("\\x").append(HexDigits(byte, 2));
         } else {
             shown.append(value.substr(at, length));
         }

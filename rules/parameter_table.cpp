@@ -1,9 +1,9 @@
-#include "host/parameter_table.h"
+#include "rules/parameter_table.h"
 
 #include <utility>
 
-#include "host/short_text.h"
-#include "host/split_command_line.h"
+#include "rules/short_text.h"
+#include "rules/split_command_line.h"
 
 ParameterTable MakeParameterTable(std::string moduleFileName, std::string_view commandLine,
                                   const TextEncoding& encoding) {

@@ -1,4 +1,4 @@
-#include "host/windows/target_startup.h"
+#include "host/windows/startup_record.h"
 
 StartupRecord OwnStartupRecord() {
     STARTUPINFOA own{};

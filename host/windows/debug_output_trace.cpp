@@ -1,4 +1,4 @@
-// Trace: each line one debug string (OutputDebugStringA), ended with a line feed, since
+// Trace as debug output: each line one debug string (OutputDebugStringA), ended with a line feed, since
 // debuggers show the strings run together as they come. Any debugger and the usual
 // debug output viewers show it; when none listens it costs a few microseconds and
 // shows nothing. No box, no file, no registry.

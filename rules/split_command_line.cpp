@@ -1,4 +1,4 @@
-#include "host/split_command_line.h"
+#include "rules/split_command_line.h"
 
 namespace {
 

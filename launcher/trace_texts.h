@@ -1,0 +1,56 @@
+#pragma once
+// The wording of every trace line, in the order a run writes them (trace_line.h puts the
+// prefix before each and a value after it). The messages the user sees are in
+// launcher_texts.h; these are for the people who deploy the launcher, and the README's
+// troubleshooting section explains each.
+
+#include <string_view>
+
+inline constexpr std::string_view kTraceWorkingDirectory = "working directory";
+inline constexpr std::string_view kTraceMarkerFound = "marker found";
+inline constexpr std::string_view kTraceMarkerMissing = "marker missing";
+
+inline constexpr std::string_view kTraceCandidateMissing = "candidate missing";
+inline constexpr std::string_view kTraceCandidateForeign =
+    "candidate passed over, a program for a machine this Windows cannot run";
+inline constexpr std::string_view kTraceCandidateFound = "candidate found";
+inline constexpr std::string_view kTraceDomainNotSet =
+    "USERDOMAIN is empty or not set, so the developer candidates are not admitted";
+inline constexpr std::string_view kTraceDomainAdmits = "USERDOMAIN admits the developer candidates";
+inline constexpr std::string_view kTraceDomainRefuses =
+    "USERDOMAIN does not admit the developer candidates";
+inline constexpr std::string_view kTraceNoCandidate = "no candidate found";
+inline constexpr std::string_view kTraceChosen = "chosen";
+
+inline constexpr std::string_view kTraceShowingMessage = "showing the message";
+
+// "not started: the argument string would be longer than <limit> bytes, more than any
+// Windows takes"
+inline constexpr std::string_view kTraceTooLongLead =
+    "not started: the argument string would be longer than ";
+inline constexpr std::string_view kTraceTooLongEnd = " bytes, more than any Windows takes";
+// "command line (<length> bytes)", then the line itself
+inline constexpr std::string_view kTraceCommandLineLead = "command line (";
+inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
+
+// Followed by ": error <code>" and the system's text.
+inline constexpr std::string_view kTraceStartFailed = "start failed";
+inline constexpr std::string_view kTraceWaitFailed =
+    "target started, but waiting for its end failed";
+inline constexpr std::string_view kTraceNoProcess =
+    "target started, but Windows gave no process to wait for";
+// Followed by the exit code.
+inline constexpr std::string_view kTraceEnded = "target started and ended with exit code ";
+
+// After "start failed: error 740": the same file started again as administrator, and the
+// same outcome lines for that start.
+inline constexpr std::string_view kTraceStartingElevated =
+    "the target asks for administrator rights: starting it as administrator, through the "
+    "Windows prompt";
+inline constexpr std::string_view kTraceElevatedStartFailed = "start as administrator failed";
+inline constexpr std::string_view kTraceElevatedWaitFailed =
+    "target started as administrator, but waiting for its end failed";
+inline constexpr std::string_view kTraceElevatedNoProcess =
+    "target started as administrator, but Windows gave no process to wait for";
+inline constexpr std::string_view kTraceElevatedEnded =
+    "target started as administrator and ended with exit code ";
