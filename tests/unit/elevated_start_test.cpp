@@ -17,7 +17,7 @@
 
 namespace {
 
-using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 const std::string kElevationText = "The requested operation requires elevation.";
@@ -49,28 +49,28 @@ TEST(ElevatedStartTest, ErrorElevationRequiredStartsTheSameFileOnceAsAdministrat
     EXPECT_EQ(host.elevatedStarts[0].arguments, arguments);
     EXPECT_EQ(host.elevatedStarts[0].directory, "C:\\App\\");
     EXPECT_THAT(host.boxes, IsEmpty());
-    EXPECT_THAT(host.calls,
-                ElementsAre("CurrentDirectory", "RegularFileExists C:\\App\\ImpTrusk.hrb",
-                            "RegularFileExists C:\\App\\KXServer64.exe",
-                            "RegularFileExists C:\\App\\KXMain64.exe",
-                            "RegularFileExists C:\\App\\KXClient64.exe",
-                            "RegularFileExists C:\\App\\KXMain.exe",
-                            "ImageRunnable C:\\App\\KXMain.exe", "ParameterCount", "Parameter 1",
-                            "Parameter 2", "RunAndWait C:\\App\\KXMain.exe",
-                            "RunElevatedAndWait C:\\App\\KXMain.exe"));
-    EXPECT_THAT(host.trace,
-                ElementsAre("launcher: working directory: C:\\App\\",
-                            "launcher: marker found: C:\\App\\ImpTrusk.hrb",
-                            "launcher: candidate missing: C:\\App\\KXServer64.exe",
-                            "launcher: candidate missing: C:\\App\\KXMain64.exe",
-                            "launcher: candidate missing: C:\\App\\KXClient64.exe",
-                            "launcher: candidate found: C:\\App\\KXMain.exe",
-                            "launcher: chosen: C:\\App\\KXMain.exe",
-                            "launcher: command line (" + std::to_string(21 + arguments.size()) +
-                                " bytes): \"C:\\App\\KXMain.exe\"  " + arguments,
-                            "launcher: start failed: error 740: " + kElevationText, kNowElevated,
-                            "launcher: target started as administrator and ended with exit "
-                            "code 7"));
+    std::vector<std::string> calls = ThroughRegularCandidates("C:\\App");
+    for (const char* call : {"ImageRunnable C:\\App\\KXMain.exe", "ParameterCount", "Parameter 1",
+                             "Parameter 2", "RunAndWait C:\\App\\KXMain.exe",
+                             "RunElevatedAndWait C:\\App\\KXMain.exe"}) {
+        calls.push_back(call);
+    }
+    EXPECT_THAT(host.calls, ElementsAreArray(calls));
+
+    // The trace of the same run whose ordinary start succeeds, up to its outcome line;
+    // then the refusal, the start as administrator and its outcome.
+    ScriptedMachine ordinary = machine;
+    ordinary.startFails = false;
+    std::vector<std::string> lines = RecordLaunchSequence(ordinary).trace;
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.back(), "launcher: target started and ended with exit code 0");
+    lines.pop_back();
+    for (const std::string& line :
+         {"launcher: start failed: error 740: " + kElevationText, kNowElevated,
+          std::string("launcher: target started as administrator and ended with exit code 7")}) {
+        lines.push_back(line);
+    }
+    EXPECT_THAT(host.trace, ElementsAreArray(lines));
 }
 
 // The directory handed on is the working directory, as the ordinary start has it: the
