@@ -126,6 +126,11 @@ RunReport NoStart(void*, const std::string&, const std::string&) {
     return RunReport{};
 }
 
+RunReport NoElevatedStart(void*, const std::string&, const std::string&, const std::string&) {
+    FuzzCheck(false, "BuildArgumentString starts nothing as administrator");
+    return RunReport{};
+}
+
 void NoBox(void*, const std::string&, const std::string&, unsigned) {
     FuzzCheck(false, "BuildArgumentString shows no box");
 }
@@ -178,8 +183,9 @@ void CheckArgumentString(const std::vector<std::string>& values) {
     ParameterHost host;
     host.values = values;
     // NoFile stands for both file questions, the existence and the image.
-    const HostOperations operations{&host,  Count,         Value,   NoDirectory, NoFile,
-                                    NoFile, NoEnvironment, NoStart, NoBox,       NoTrace,
+    const HostOperations operations{&host,   Count,           Value, NoDirectory,
+                                    NoFile,  NoFile,          NoEnvironment,
+                                    NoStart, NoElevatedStart, NoBox, NoTrace,
                                     kSingleByteText};
     const std::optional<std::string> arguments = BuildArgumentString(operations);
 

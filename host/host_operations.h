@@ -3,7 +3,8 @@
 // The launcher logic reaches the machine through these alone; the Windows layer fills
 // the record with the real calls, the tests with a recording fake. `context` is handed
 // back to every operation unchanged. No operation throws or reports an error for the
-// launcher to act on: what RunAndWait hands back is only traced.
+// launcher to act on: what RunAndWait hands back is traced, and only a start refused
+// for want of administrator rights is tried again, as administrator.
 
 #include <string>
 
@@ -30,6 +31,12 @@ struct HostOperations {
     // Starts `path` with `arguments` and returns when it has ended, or at once when the
     // start fails, with what Windows told of it. Shows nothing.
     RunReport (*RunAndWait)(void* context, const std::string& path, const std::string& arguments);
+    // Starts `path` as administrator, through the Windows prompt that asks the person at
+    // the machine, in `directory`, with `arguments` whole behind its quoted path, and
+    // returns when it has ended, or at once when the start fails or is declined, with
+    // what Windows told of it. Shows nothing of its own; asks nothing itself.
+    RunReport (*RunElevatedAndWait)(void* context, const std::string& path,
+                                    const std::string& arguments, const std::string& directory);
     // A modal message box with no owner window; returns when the user has closed it.
     void (*ShowMessageBox)(void* context, const std::string& text, const std::string& caption,
                            unsigned style);

@@ -1,7 +1,8 @@
 #pragma once
-// What became of one RunAndWait, as Windows told it: whether the program started, why
-// not when it did not, and how it ended. The launch sequence traces it and acts on none
-// of it. No Windows header here.
+// What became of one RunAndWait or RunElevatedAndWait, as Windows told it: whether the
+// program started, why not when it did not, and how it ended. The launch sequence traces
+// it, and acts on one answer alone: a start that Windows refuses because the program
+// must run as administrator (kErrorElevationRequired). No Windows header here.
 
 #include <cstdint>
 #include <string>
@@ -15,4 +16,11 @@ struct RunReport {
     // (one line, empty when the system has none).
     std::uint32_t error = 0;
     std::string errorText;
+    // Started, but Windows handed back no process to wait for (an elevated start that the
+    // shell passed on to a program already running): nothing ended, nothing failed.
+    bool noProcess = false;
 };
+
+// ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher
+// does not.
+inline constexpr std::uint32_t kErrorElevationRequired = 740;

@@ -39,6 +39,19 @@ std::string ExitCodeText(std::uint32_t code) {
     return text;
 }
 
+// How the outcome lines name the start they report: the ordinary one, or the one as
+// administrator that follows a start Windows refused for want of those rights.
+struct StartWording {
+    std::string_view failed;
+    std::string_view waitFailed;
+    std::string_view noProcess;
+    std::string_view ended;
+};
+constexpr StartWording kOrdinaryStart{kTraceStartFailed, kTraceWaitFailed, kTraceNoProcess,
+                                      kTraceEnded};
+constexpr StartWording kElevatedStart{kTraceElevatedStartFailed, kTraceElevatedWaitFailed,
+                                      kTraceElevatedNoProcess, kTraceElevatedEnded};
+
 void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run) {
     const std::string withCode = std::string(what) + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
@@ -49,14 +62,33 @@ void TraceFailure(const HostOperations& host, std::string_view what, const RunRe
 }
 
 // What became of the start; the launcher goes on the same way whatever it was.
-void TraceRun(const HostOperations& host, const RunReport& run) {
+void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start) {
     if (!run.started) {
-        TraceFailure(host, kTraceStartFailed, run);
+        TraceFailure(host, start.failed, run);
+    } else if (run.noProcess) {
+        Trace(host, start.noProcess);
     } else if (!run.ended) {
-        TraceFailure(host, kTraceWaitFailed, run);
+        TraceFailure(host, start.waitFailed, run);
     } else {
-        Trace(host, std::string(kTraceEnded) + ExitCodeText(run.exitCode));
+        Trace(host, std::string(start.ended) + ExitCodeText(run.exitCode));
     }
+}
+
+// The one start that is tried twice: a program that asks for administrator rights, which
+// Windows will not start from a program running as the user (the launcher), is started
+// again as administrator, the way a shortcut straight to it would start it: through the
+// Windows prompt. Every other failure stays a failed start, and so does a second start
+// that fails or is declined; no start is tried a third time.
+void StartTarget(const HostOperations& host, const std::string& workingDirectory,
+                 const std::string& path, const std::string& arguments) {
+    const RunReport run = host.RunAndWait(host.context, path, arguments);
+    TraceRun(host, run, kOrdinaryStart);
+    if (run.started || run.error != kErrorElevationRequired) {
+        return;
+    }
+    Trace(host, kTraceStartingElevated);
+    TraceRun(host, host.RunElevatedAndWait(host.context, path, arguments, workingDirectory),
+             kElevatedStart);
 }
 
 }  // namespace
@@ -99,5 +131,5 @@ void RunLaunchSequence(const HostOperations& host) {
         return;
     }
     TraceCommandLine(host, path, *arguments);
-    TraceRun(host, host.RunAndWait(host.context, path, *arguments));
+    StartTarget(host, workingDirectory, path, *arguments);
 }

@@ -11,7 +11,10 @@
 // the working directory and the chosen name whole: the file that was tested is the file
 // that is started. Each step leaves a line in the trace (trace.h): the directory, each
 // file tested, the USERDOMAIN decision, the choice, the message shown or the command
-// line and what became of the start; nothing else depends on it. Returns to the caller,
+// line and what became of the start; nothing else depends on it. A start that Windows
+// refuses because the target must run as administrator (error 740) is followed by one
+// start of the same file with the same arguments as administrator, in the working
+// directory, through the Windows prompt; no other failure is. Returns to the caller,
 // which ends the process with exit code 0.
 
 #include <string>

@@ -37,5 +37,20 @@ inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
 inline constexpr std::string_view kTraceStartFailed = "start failed";
 inline constexpr std::string_view kTraceWaitFailed =
     "target started, but waiting for its end failed";
+inline constexpr std::string_view kTraceNoProcess =
+    "target started, but Windows gave no process to wait for";
 // Followed by the exit code.
 inline constexpr std::string_view kTraceEnded = "target started and ended with exit code ";
+
+// After "start failed: error 740": the same file started again as administrator, and the
+// same outcome lines for that start.
+inline constexpr std::string_view kTraceStartingElevated =
+    "the target asks for administrator rights: starting it as administrator, through the "
+    "Windows prompt";
+inline constexpr std::string_view kTraceElevatedStartFailed = "start as administrator failed";
+inline constexpr std::string_view kTraceElevatedWaitFailed =
+    "target started as administrator, but waiting for its end failed";
+inline constexpr std::string_view kTraceElevatedNoProcess =
+    "target started as administrator, but Windows gave no process to wait for";
+inline constexpr std::string_view kTraceElevatedEnded =
+    "target started as administrator and ended with exit code ";

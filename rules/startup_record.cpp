@@ -22,3 +22,20 @@ StartupRecord TargetStartupRecord(const StartupRecord& own) {
     }
     return target;
 }
+
+ShellShowRecord ShellShowRecordOf(const StartupRecord& own) {
+    const StartupRecord passed = TargetStartupRecord(own);
+    ShellShowRecord shell;
+    if (passed.flags & kStartUseShowWindow) {
+        shell.show = passed.showWindow;
+    }
+    if (passed.flags & kStartUseHotKey) {
+        shell.mask |= kShellUseHotKey;
+        shell.hotKey = static_cast<std::uint32_t>(passed.input);
+    }
+    if (passed.flags & kStartUseMonitor) {
+        shell.mask |= kShellUseMonitor;
+        shell.monitor = passed.output;
+    }
+    return shell;
+}

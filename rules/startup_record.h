@@ -34,3 +34,23 @@ struct StartupRecord {
 // share their members with the standard handles, so beside kStartUseStdHandles those
 // members hold handles, and neither is passed on.
 StartupRecord TargetStartupRecord(const StartupRecord& own);
+
+// What the shell is told of the same when it starts the program instead of the launcher
+// (SHELLEXECUTEINFOA's nShow, dwHotKey and hMonitor, and the mask bits that give the
+// latter two): the show state, a normal window where the launcher was given none; the hot
+// key and the monitor where TargetStartupRecord passes them on. The shell has no place
+// for the rest (the link name, the application id, the start feedback).
+inline constexpr std::uint32_t kShellUseHotKey = 0x00000020;   // SEE_MASK_HOTKEY
+inline constexpr std::uint32_t kShellUseMonitor = 0x00200000;  // SEE_MASK_HMONITOR
+inline constexpr int kShowNormal = 1;                          // SW_SHOWNORMAL
+
+struct ShellShowRecord {
+    std::uint32_t mask = 0;       // kShellUseHotKey and kShellUseMonitor, as given
+    int show = kShowNormal;       // nShow
+    std::uint32_t hotKey = 0;     // dwHotKey, under kShellUseHotKey
+    std::uintptr_t monitor = 0;   // hMonitor, under kShellUseMonitor
+
+    bool operator==(const ShellShowRecord&) const = default;
+};
+
+ShellShowRecord ShellShowRecordOf(const StartupRecord& own);

@@ -12,6 +12,7 @@ HostOperations WindowsHostOperations() {
                           WindowsImageRunnable,
                           WindowsEnvironmentValue,
                           WindowsRunAndWait,
+                          WindowsRunElevatedAndWait,
                           WindowsShowMessageBox,
                           WindowsTrace,
                           WindowsTextEncoding()};

@@ -4,6 +4,7 @@
 
 #include "host/windows/dll_search.h"
 #include "host/windows/function_by_name.h"
+#include "host/windows/interface_libraries.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -11,19 +12,8 @@ namespace {
 
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
 
-// DLLs that USER32 and the common controls load for a box and that are not KnownDLLs
-// (those Windows takes from System32 whatever the search). Loaded from System32 before
-// USER32, so that every later load of these names finds them loaded: the search
-// restricted at start does not reach every such load (under Wine, its uxtheme loads
-// msimg32 by the search the process started with; a Windows 7 without the update has
-// no restriction to set).
-constexpr const char* kBoxLibraries[] = {"version.dll", "uxtheme.dll", "msimg32.dll",
-                                         "dwmapi.dll"};
-
 MessageBoxFunction BindMessageBox() {
-    for (const char* name : kBoxLibraries) {
-        LoadSystemLibrary(name);
-    }
+    LoadInterfaceLibrariesAhead();
     return FunctionByName<MessageBoxFunction>(LoadSystemLibrary("user32.dll"), "MessageBoxA");
 }
 

@@ -1,15 +1,18 @@
 #include "host/windows/startup_record.h"
 
-#include "rules/startup_record.h"
-
-STARTUPINFOA TargetStartupInfo() {
+StartupRecord OwnStartupRecord() {
     STARTUPINFOA own{};
     own.cb = sizeof(own);
     GetStartupInfoA(&own);
-    const StartupRecord passed = TargetStartupRecord(
-        StartupRecord{own.dwFlags, own.wShowWindow, own.lpTitle,
-                      reinterpret_cast<std::uintptr_t>(own.hStdInput),
-                      reinterpret_cast<std::uintptr_t>(own.hStdOutput)});
+    // The title stays valid: it points into the process's own record, which lives as
+    // long as the process.
+    return StartupRecord{own.dwFlags, own.wShowWindow, own.lpTitle,
+                         reinterpret_cast<std::uintptr_t>(own.hStdInput),
+                         reinterpret_cast<std::uintptr_t>(own.hStdOutput)};
+}
+
+STARTUPINFOA TargetStartupInfo() {
+    const StartupRecord passed = TargetStartupRecord(OwnStartupRecord());
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = passed.flags;

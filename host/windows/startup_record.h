@@ -3,5 +3,9 @@
 // start-up information says about how to show the program (rules/startup_record.h).
 
 #include "host/windows/windows_api.h"
+#include "rules/startup_record.h"
+
+// The launcher's own start-up information, as the rules take it.
+StartupRecord OwnStartupRecord();
 
 STARTUPINFOA TargetStartupInfo();

@@ -35,6 +35,10 @@ bool WindowsRegularFileExists(void* context, const std::string& path);
 bool WindowsImageRunnable(void* context, const std::string& path);
 std::string WindowsEnvironmentValue(void* context, const std::string& name);
 RunReport WindowsRunAndWait(void* context, const std::string& path, const std::string& arguments);
+// SHELL32 and OLE32 are bound on the first call, so a run that takes the ordinary start
+// alone never loads them.
+RunReport WindowsRunElevatedAndWait(void* context, const std::string& path,
+                                    const std::string& arguments, const std::string& directory);
 // USER32 is bound on the first box, so a run that shows no box never loads it. Shows
 // nothing when USER32 cannot be bound.
 void WindowsShowMessageBox(void* context, const std::string& text, const std::string& caption,

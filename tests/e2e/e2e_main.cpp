@@ -6,6 +6,9 @@
 //                                                       for the planted-DLL tests, which
 //                                                       fail without them
 //   --launcher-without-utf8=PATH                        for the two-byte code page tests
+//   --launcher-elevation-required=PATH --launcher-elevation-required-default-dll-search=PATH
+//   --launcher-elevation-required-without-default-dll-directories=PATH
+//   --probe-require-administrator=PATH                  for the start as administrator
 //   --probe-i386=PATH --probe-amd64=PATH                for the tests of the machines
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs an X display, since the message boxes it reads must be shown.
@@ -48,6 +51,12 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--launcher-without-default-dll-directories=",
      &SuitePrograms::launcherWithoutDefaultDllDirectories, false},
     {"--launcher-without-utf8=", &SuitePrograms::launcherWithoutUtf8, false},
+    {"--launcher-elevation-required=", &SuitePrograms::launcherElevationRequired, false},
+    {"--launcher-elevation-required-default-dll-search=",
+     &SuitePrograms::launcherElevationRequiredDefaultDllSearch, false},
+    {"--launcher-elevation-required-without-default-dll-directories=",
+     &SuitePrograms::launcherElevationRequiredWithoutDefaultDllDirectories, false},
+    {"--probe-require-administrator=", &SuitePrograms::probeRequireAdministrator, false},
     {"--probe-i386=", &SuitePrograms::probeI386, false},
     {"--probe-amd64=", &SuitePrograms::probeAmd64, false},
 };

@@ -2,7 +2,9 @@
 // KnownDLLs, beside the program and in its current directory, with Wine told to prefer
 // such DLLs to its own as Windows does: none of them runs while either message or the
 // fatal failure report is shown, and each box is shown as it is without them; nor when
-// the process loads one of those names by itself after its start. The same
+// the process loads one of those names by itself after its start; nor when it starts its
+// target as administrator, which loads the shell (through a test-only build whose
+// ordinary start answers error 740, as Windows does for such a target). The same
 // runs through test-only variants show what keeps them out: built with the DLL search as
 // Windows sets it, a planted DLL does run, so finding none proves something; built as on
 // a Windows 7 without SetDefaultDllDirectories, none runs either.
@@ -53,7 +55,7 @@ std::vector<std::string> LoadedFrom(const std::vector<std::string>& folders) {
     return loaded;
 }
 
-enum class Shows { FirstMessage, SecondMessage, FatalFailureReport, Nothing };
+enum class Shows { FirstMessage, SecondMessage, FatalFailureReport, Nothing, ElevatedStart };
 
 struct PlantCase {
     std::string name;
@@ -67,6 +69,9 @@ struct Build {
     std::string launcher;
     std::string crashProgram;  // empty: the build is run through launcher.exe only
     bool plantedRuns;
+    // The same build with an ordinary start that answers error 740, for the rows that
+    // start their target as administrator.
+    std::string elevationRequired;
 };
 
 // One run: the program copied into a folder of its own with the planted DLLs beside it,
@@ -85,6 +90,9 @@ RunOutcome ExpectedOutcome(Shows shows, const std::string& directory, const RunO
         return NoTargetOutcome();
     case Shows::Nothing:
         return RunOutcome{true, 0, {}, {}};
+    case Shows::ElevatedStart:
+        return EndingOutcome(Ending::StartedAsAdministrator, directory, "KXMain.exe",
+                             kNoParameters);
     case Shows::FatalFailureReport:
         break;
     }
@@ -100,7 +108,9 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
     const SuitePrograms& programs = Programs();
     for (const std::string* path :
          {&programs.plantedLibrary, &programs.launcherDefaultDllSearch,
-          &programs.crashProgramDefaultDllSearch, &programs.launcherWithoutDefaultDllDirectories}) {
+          &programs.crashProgramDefaultDllSearch, &programs.launcherWithoutDefaultDllDirectories,
+          &programs.launcherElevationRequired, &programs.launcherElevationRequiredDefaultDllSearch,
+          &programs.launcherElevationRequiredWithoutDefaultDllDirectories}) {
         ASSERT_FALSE(path->empty()) << "the suite was started without the planted-DLL programs";
     }
     ASSERT_EQ(DllOverrides(), kPreferPlanted)
@@ -110,13 +120,17 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
         {"the second message", Shows::SecondMessage, {Marker()}, ""},
         {"the fatal failure report", Shows::FatalFailureReport, {}, "access"},
         {"dwmapi.dll loaded by its bare name after the start", Shows::Nothing, {}, "load"},
+        {"the start as administrator", Shows::ElevatedStart, {Marker(), Probe("KXMain.exe")}, ""},
     };
     const std::vector<Build> builds = {
-        {"as shipped", programs.launcher, programs.crashProgram, false},
+        {"as shipped", programs.launcher, programs.crashProgram, false,
+         programs.launcherElevationRequired},
         {"as on a Windows 7 without SetDefaultDllDirectories",
-         programs.launcherWithoutDefaultDllDirectories, "", false},
+         programs.launcherWithoutDefaultDllDirectories, "", false,
+         programs.launcherElevationRequiredWithoutDefaultDllDirectories},
         {"with the DLL search as Windows sets it (test-only variant)",
-         programs.launcherDefaultDllSearch, programs.crashProgramDefaultDllSearch, true},
+         programs.launcherDefaultDllSearch, programs.crashProgramDefaultDllSearch, true,
+         programs.launcherElevationRequiredDefaultDllSearch},
     };
 
     std::vector<PlantedRun> planted;
@@ -129,7 +143,10 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
             }
             auto folder = std::make_unique<ScratchDirectory>("program");
             const std::string program = folder->path + "\\launcher.exe";
-            Fill(folder->path, {CopyOf("launcher.exe", crash ? build.crashProgram : build.launcher)});
+            const bool elevated = row.shows == Shows::ElevatedStart;
+            const std::string& source =
+                crash ? build.crashProgram : elevated ? build.elevationRequired : build.launcher;
+            Fill(folder->path, {CopyOf("launcher.exe", source)});
             Fill(folder->path, PlantedLibraries());
             LauncherRun& run = batch.Add(row.contents);
             Fill(run.directory, PlantedLibraries());

@@ -66,6 +66,14 @@ RunReport RunAndWait(void* context, const std::string& path, const std::string& 
     return host.machine.finishedRun;
 }
 
+RunReport RunElevatedAndWait(void* context, const std::string& path,
+                             const std::string& arguments, const std::string& directory) {
+    RecordingHost& host = HostOf(context);
+    Log(host, "RunElevatedAndWait " + path);
+    host.elevatedStarts.push_back(ElevatedStart{path, arguments, directory});
+    return host.machine.elevatedRun;
+}
+
 void ShowMessageBox(void* context, const std::string& text, const std::string& caption,
                     unsigned style) {
     RecordingHost& host = HostOf(context);
@@ -95,6 +103,7 @@ HostOperations RecordingHost::Operations() {
                           ImageRunnable,
                           EnvironmentValue,
                           RunAndWait,
+                          RunElevatedAndWait,
                           ShowMessageBox,
                           Trace,
                           machine.encoding};

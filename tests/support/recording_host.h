@@ -24,6 +24,8 @@ struct ScriptedMachine {
     // What RunAndWait reports: `failedStart` when the start fails, else `finishedRun`.
     RunReport failedStart{false, false, 0, 193, "%1 is not a valid Win32 application."};
     RunReport finishedRun{true, true, 0, 0, ""};
+    // What RunElevatedAndWait reports (it is asked only after a failed start).
+    RunReport elevatedRun{true, true, 0, 0, ""};
     TextEncoding encoding = kSingleByteText;  // of every text above
 };
 
@@ -36,6 +38,12 @@ struct MessageBoxShown {
 struct TargetStart {
     std::string path;
     std::string arguments;
+};
+
+struct ElevatedStart {
+    std::string path;
+    std::string arguments;
+    std::string directory;
 };
 
 struct RecordingHost {
@@ -51,6 +59,8 @@ struct RecordingHost {
     std::vector<std::string> journal;  // the calls and "Trace line", in calling order
     std::vector<MessageBoxShown> boxes;
     std::vector<TargetStart> starts;  // targets that did start; a failed start adds none
+    // Every RunElevatedAndWait, whatever it reports.
+    std::vector<ElevatedStart> elevatedStarts;
 };
 
 // An environment block from its entries: each followed by a zero, then one more zero.

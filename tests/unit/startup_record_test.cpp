@@ -1,5 +1,6 @@
 // What the target gets of the launcher's own start-up information: how to show the
-// program, with the value each flag carries, and nothing else.
+// program, with the value each flag carries, and nothing else; and what the shell is
+// told of it when it starts the target as administrator.
 
 #include "rules/startup_record.h"
 
@@ -78,6 +79,41 @@ TEST(StartupRecordTest, PassesOnHowToShowTheProgramAndNothingElse) {
         EXPECT_EQ(target.title, row.target.title);  // the same text, not a copy
         EXPECT_EQ(target.input, row.target.input);
         EXPECT_EQ(target.output, row.target.output);
+    }
+}
+
+// The shell takes the show state, the hot key and the monitor alone; a record that gives
+// no show state gives a normal window, as a shortcut's "Run: Normal window" would.
+TEST(StartupRecordTest, TheShellIsToldTheShowStateHotKeyAndMonitor) {
+    struct ShellCase {
+        std::string name;
+        StartupRecord own;
+        ShellShowRecord shell;
+    };
+    const std::vector<ShellCase> rows = {
+        {"a zeroed record: a normal window", {}, {0, kShowNormal, 0, 0}},
+        {"a show state without its flag is none", {0, 3}, {0, kShowNormal, 0, 0}},
+        {"Run: Maximized", {kStartUseShowWindow, 3}, {0, 3, 0, 0}},
+        {"Run: Minimized", {kStartUseShowWindow, 7}, {0, 7, 0, 0}},
+        {"hidden, as given", {kStartUseShowWindow, 0}, {0, 0, 0, 0}},
+        {"the hot key", {kStartUseHotKey, 0, nullptr, kHotKey, kHandle},
+         {kShellUseHotKey, kShowNormal, 0x0641, 0}},
+        {"the monitor", {kStartUseMonitor, 0, nullptr, kHandle, kMonitor},
+         {kShellUseMonitor, kShowNormal, 0, kMonitor}},
+        {"beside standard handles, neither hot key nor monitor",
+         {kStartUseStdHandles | kStartUseHotKey | kStartUseMonitor | kStartUseShowWindow, 3,
+          nullptr, kHandle, kHandle},
+         {0, 3, 0, 0}},
+        {"a link name, an application id and the feedback have no place",
+         {kStartTitleIsLinkName | kStartTitleIsAppId | kStartForceOnFeedback, 0, kLinkName},
+         {0, kShowNormal, 0, 0}},
+        {"everything at once",
+         {0xFFFFFFFFu & ~kStartUseStdHandles, 2, kLinkName, kHotKey, kMonitor},
+         {kShellUseHotKey | kShellUseMonitor, 2, 0x0641, kMonitor}},
+    };
+    for (const ShellCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ShellShowRecordOf(row.own), row.shell);
     }
 }
 

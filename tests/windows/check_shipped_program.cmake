@@ -58,6 +58,14 @@ foreach(needle
     endif()
 endforeach()
 
+# The launcher runs as the user, whatever its name or brand: one execution level, asInvoker,
+# so that Windows never takes it for an installer (a name with "setup", "update" or
+# "install") and asks for administrator rights to start it.
+string(REGEX MATCHALL "requestedExecutionLevel level=\"[^\"]*\"" levels "${ascii}")
+if(NOT levels STREQUAL "requestedExecutionLevel level=\"asInvoker\"")
+    fail("manifest: execution levels ${levels} (expected asInvoker alone)")
+endif()
+
 # Version strings are UTF-16LE: look for their bytes.
 file(READ "${PROGRAM}" program_hex HEX)
 foreach(needle "FileVersion" "${VERSION}")

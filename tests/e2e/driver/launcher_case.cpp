@@ -227,6 +227,21 @@ RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
                                   unicode ? kUnicodeProbeMark : kProbeMark}};
 }
 
+RunOutcome AsStartedByTheShell(RunOutcome started) {
+    std::string& line = started.target.commandLine;
+    const std::size_t pathEnd = line.find("\"  ", 1);
+    EXPECT_NE(pathEnd, std::string::npos) << "no quoted path in " << Escaped(line);
+    if (pathEnd != std::string::npos) {
+        line.erase(pathEnd + 1, 1);
+    }
+    ProbeStartup& startup = started.target.startup;
+    if (startup.showWindow.empty()) {
+        startup.flags = std::to_string(std::stoul(startup.flags) | STARTF_USESHOWWINDOW);
+        startup.showWindow = startup.showCommand = std::to_string(SW_SHOWNORMAL);
+    }
+    return started;
+}
+
 RunOutcome EndingOutcome(Ending ending, const std::string& directory,
                          const std::string& candidate, const std::string& arguments,
                          bool unicode) {
@@ -237,6 +252,9 @@ RunOutcome EndingOutcome(Ending ending, const std::string& directory,
         return NoTargetOutcome();
     case Ending::StartFails:
         return RunOutcome{true, 0, {}, ProbeRecord{}};
+    case Ending::StartedAsAdministrator:
+        return AsStartedByTheShell(
+            StartedOutcome(directory, candidate, kArgumentHead + arguments, unicode));
     case Ending::Started:
         break;
     }

@@ -25,6 +25,15 @@ struct SuitePrograms {
     // The launcher without the UTF-8 code page setting: it runs in the system's ANSI
     // code page, as the launcher does where Windows does not honour the setting.
     std::string launcherWithoutUtf8;
+    // The launcher whose ordinary start answers error 740, as Windows does for a program
+    // that asks to run as administrator (Wine never does): it starts the target as
+    // administrator instead. Also with the DLL search as Windows sets it, and as on a
+    // Windows 7 without SetDefaultDllDirectories.
+    std::string launcherElevationRequired;
+    std::string launcherElevationRequiredDefaultDllSearch;
+    std::string launcherElevationRequiredWithoutDefaultDllDirectories;
+    // The probe with a manifest that asks to run as administrator.
+    std::string probeRequireAdministrator;
     std::string probeI386;   // the probe built for 32-bit x86
     std::string probeAmd64;  // the probe built for x64
 };
@@ -137,11 +146,17 @@ RunOutcome NoTargetOutcome();
 RunOutcome StartedOutcome(const std::string& directory, const std::string& name,
                           const std::string& arguments, bool unicode = false);
 
-// The four ways a run ends, as a table row names them, and the outcome of each for a run
-// in `directory`; `candidate` and `arguments` (behind the argument head) are what a
-// started candidate must receive. A failed start shows no box and starts nothing.
+// What a started candidate records when the shell starts it as administrator instead of
+// the launcher: what `started` records, but for the one blank the shell puts between the
+// quoted path and the arguments where the launcher puts two, and shown as a normal window
+// where the launcher was told no show state, since the shell always names one.
+RunOutcome AsStartedByTheShell(RunOutcome started);
+
+// The ways a run ends, as a table row names them, and the outcome of each for a run in
+// `directory`; `candidate` and `arguments` (behind the argument head) are what a started
+// candidate must receive. A failed start shows no box and starts nothing.
 // `unicode` as for MarkerMissingOutcome and StartedOutcome.
-enum class Ending { MarkerMissing, NoTarget, Started, StartFails };
+enum class Ending { MarkerMissing, NoTarget, Started, StartFails, StartedAsAdministrator };
 RunOutcome EndingOutcome(Ending ending, const std::string& directory,
                          const std::string& candidate, const std::string& arguments,
                          bool unicode = false);

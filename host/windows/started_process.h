@@ -1,0 +1,14 @@
+#pragma once
+// What both starts report once Windows has answered: a start that failed, or a process
+// that started and was waited for.
+
+#include "host/run_report.h"
+#include "host/windows/windows_api.h"
+
+// Nothing started, for `error`, with the system's text for it.
+RunReport StartFailed(DWORD error);
+
+// `process` started: waited for without a time limit, then its exit code read. Ended,
+// with the exit code, or, when the wait or the query failed, the error and its text.
+// Does not close the handle.
+RunReport WaitedFor(HANDLE process);
