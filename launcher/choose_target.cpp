@@ -1,15 +1,18 @@
 #include "launcher/choose_target.h"
 
+#include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/trace.h"
 
 namespace {
 
 // A program this Windows cannot run counts as absent; its image is looked at only when
-// the file exists.
+// the file exists. A path the system could not answer for counts as absent too, and the
+// trace says why.
 bool IsCandidate(const HostOperations& host, const std::string& path) {
-    if (!host.RegularFileExists(host.context, path)) {
-        Trace(host, "candidate missing", path);
+    const FileTest test = host.RegularFileExists(host.context, path);
+    if (!test.exists) {
+        TraceNotTaken(host, "candidate", test, path);
         return false;
     }
     if (!host.ImageRunnable(host.context, path)) {

@@ -1,9 +1,12 @@
 #include "launcher/launch_sequence.h"
 
 #include "host/build_command_line.h"
+#include "host/program_path_form.h"
 #include "host/short_text.h"
+#include "host/system_text_insert.h"
 #include "launcher/argument_string.h"
 #include "launcher/choose_target.h"
+#include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/trace.h"
 
@@ -40,21 +43,45 @@ std::string ExitCodeText(std::uint32_t code) {
     return text;
 }
 
-void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run) {
+// The system's text with its "%1" standing for the program's path.
+void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run,
+                  const std::string& path) {
     const std::string withCode = what + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
         Trace(host, withCode);
     } else {
-        Trace(host, withCode, run.errorText);
+        Trace(host, withCode, WithInsertFilled(run.errorText, path));
+    }
+}
+
+// A path longer than Windows starts a program by: the form it was started by, or why
+// nothing was started and what takes the product instead (a folder short enough).
+void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target) {
+    const std::string length = "the path has " + std::to_string(run.pathLength) +
+                               " characters, more than the " + std::to_string(kLongestAnsiPath) +
+                               " this Windows starts a program by";
+    if (run.pathTooLong) {
+        Trace(host, "not started: " + length +
+                        ", and the file has no short form within that; a product folder of at "
+                        "most " +
+                        std::to_string(LongestFolderFor(target.size())) +
+                        " characters takes it");
+    } else if (!run.shortForm.empty()) {
+        Trace(host, length + ", so it is started by its short form", run.shortForm);
     }
 }
 
 // What became of the start; the launcher goes on the same way whatever it was.
-void TraceRun(const HostOperations& host, const RunReport& run) {
+void TraceRun(const HostOperations& host, const RunReport& run, const std::string& path,
+              const std::string& target) {
+    TracePathForm(host, run, target);
+    if (run.pathTooLong) {
+        return;
+    }
     if (!run.started) {
-        TraceFailure(host, "start failed", run);
+        TraceFailure(host, "start failed", run, path);
     } else if (!run.ended) {
-        TraceFailure(host, "target started, but waiting for its end failed", run);
+        TraceFailure(host, "target started, but waiting for its end failed", run, path);
     } else {
         Trace(host, "target started and ended with exit code " + ExitCodeText(run.exitCode));
     }
@@ -75,13 +102,14 @@ void RunLaunchSequence(const HostOperations& host) {
     Trace(host, "working directory", workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
-    const bool markerFound = host.RegularFileExists(host.context, markerPath);
-    Trace(host, markerFound ? "marker found" : "marker missing", markerPath);
-    if (!markerFound) {
+    const FileTest marker = host.RegularFileExists(host.context, markerPath);
+    if (!marker.exists) {
+        TraceNotTaken(host, "marker", marker, markerPath);
         ShowError(host,
                   CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
         return;
     }
+    Trace(host, "marker found", markerPath);
 
     const std::string target = ChooseTarget(host, workingDirectory);
     if (target.empty()) {
@@ -101,5 +129,5 @@ void RunLaunchSequence(const HostOperations& host) {
         return;
     }
     TraceCommandLine(host, path, *arguments);
-    TraceRun(host, host.RunAndWait(host.context, path, *arguments));
+    TraceRun(host, host.RunAndWait(host.context, path, *arguments), path, target);
 }

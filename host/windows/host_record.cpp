@@ -16,7 +16,7 @@ std::string CurrentDirectory(void*) {
     return WindowsCurrentDirectory();
 }
 
-bool RegularFileExists(void*, const std::string& path) {
+FileTest RegularFileExists(void*, const std::string& path) {
     return WindowsRegularFileExists(path);
 }
 

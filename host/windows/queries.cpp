@@ -1,8 +1,11 @@
 // CurrentDirectory, RegularFileExists and EnvironmentValue: each asks Windows afresh,
-// applies its byte rule, and keeps nothing.
+// applies its byte rule, and keeps nothing. The text of an error that means only that
+// nothing is there is not looked up: nothing reads it.
 
 #include "host/find_environment_value.h"
+#include "host/missing_file_error.h"
 #include "host/short_text.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/whole_text.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -43,9 +46,17 @@ std::string WindowsCurrentDirectory() {
     return kCurrentDirectoryFallback;
 }
 
-bool WindowsRegularFileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+// A path within the ANSI limit is asked exactly as it is; a longer one in its
+// extended-length form, which the wide call takes at any length.
+FileTest WindowsRegularFileExists(const std::string& path) {
+    const std::optional<std::wstring> wide = WideFormBeyondAnsiLimit(path);
+    const DWORD attributes =
+        wide ? GetFileAttributesW(wide->c_str()) : GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return FileTest{false, error, MeansNothingThere(error) ? "" : SystemErrorText(error)};
+    }
+    return FileTest{(attributes & FILE_ATTRIBUTE_DIRECTORY) == 0, 0, ""};
 }
 
 std::string WindowsEnvironmentValue(const std::string& name) {

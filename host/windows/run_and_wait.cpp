@@ -2,10 +2,13 @@
 // inheriting no handle, shown the way the launcher itself was asked to show its program,
 // waits for it without a time limit and closes both handles. A start that fails returns
 // at once and shows nothing. What Windows answered goes back in the report: the error
-// and its text when the start or the wait failed, else the program's exit code.
+// and its text when the start or the wait failed, else the program's exit code. A path
+// too long for Windows to start a program by is started by the form it takes
+// (program_path_form.h).
 
 #include "host/build_command_line.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/program_path_form.h"
 #include "host/windows/target_startup.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -18,22 +21,36 @@ RunReport FailedAt(RunReport report, DWORD error) {
     return report;
 }
 
+struct ProcessStart {
+    const std::string& arguments;
+    PROCESS_INFORMATION process{};
+};
+
+// The command line is the program's form in quotes, two blanks and the arguments.
+DWORD CreateTargetProcess(void* context, const std::string& program, const char* directory) {
+    ProcessStart& start = *static_cast<ProcessStart*>(context);
+    STARTUPINFOA startup = TargetStartupInfo();
+    // CreateProcessA may write into the command line, so it gets a writable copy.
+    std::string commandLine = BuildCommandLine(program, start.arguments);
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS, nullptr, directory, &startup, &start.process)) {
+        const DWORD error = GetLastError();
+        return error != 0 ? error : ERROR_GEN_FAILURE;
+    }
+    return 0;
+}
+
 }  // namespace
 
 RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments) {
-    RunReport report;
-    STARTUPINFOA startup = TargetStartupInfo();
-    PROCESS_INFORMATION process{};
-    // CreateProcessA may write into the command line, so it gets a writable copy.
-    std::string commandLine = BuildCommandLine(path, arguments);
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
-        return FailedAt(report, GetLastError());
+    ProcessStart start{arguments};
+    RunReport report = StartInFittingForm(path, CreateTargetProcess, &start);
+    if (!report.started) {
+        return report.pathTooLong ? report : FailedAt(report, report.error);
     }
-    report.started = true;
     // Declared thread first: the process handle is closed first, then the thread's.
-    const OwnedHandle thread(process.hThread);
-    const OwnedHandle started(process.hProcess);
+    const OwnedHandle thread(start.process.hThread);
+    const OwnedHandle started(start.process.hProcess);
     DWORD exitCode = 0;
     if (WaitForSingleObject(started.get(), INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(started.get(), &exitCode)) {

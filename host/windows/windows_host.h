@@ -23,7 +23,7 @@ HostOperations WindowsHostOperations();
 int WindowsParameterCount();
 std::string WindowsParameter(int index);
 std::string WindowsCurrentDirectory();
-bool WindowsRegularFileExists(const std::string& path);
+FileTest WindowsRegularFileExists(const std::string& path);
 bool WindowsImageRunnable(const std::string& path);
 std::string WindowsEnvironmentValue(const std::string& name);
 RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments);
