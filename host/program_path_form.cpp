@@ -4,6 +4,7 @@ namespace {
 
 constexpr std::uint32_t kFileNotFound = 2;
 constexpr std::uint32_t kPathNotFound = 3;
+constexpr std::uint32_t kInvalidName = 123;
 constexpr std::uint32_t kFilenameExceedsRange = 206;
 
 }  // namespace
@@ -18,7 +19,8 @@ PathForm FirstStartForm(std::size_t length) {
 
 std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error) {
     const bool refusedForLength =
-        error == kFileNotFound || error == kPathNotFound || error == kFilenameExceedsRange;
+        error == kFileNotFound || error == kPathNotFound || error == kInvalidName ||
+        error == kFilenameExceedsRange;
     if (refused == PathForm::Whole && refusedForLength) {
         return PathForm::Short;
     }

@@ -29,10 +29,12 @@ PathForm FirstStartForm(std::size_t length);
 
 // The form a start tries after `refused` failed with the Windows error `error`, or none:
 // after the whole path, the short form, but only when the error is one with which Windows
-// refuses a path for its length (ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND, which
-// Windows gives for a program path too long for it, and ERROR_FILENAME_EXCED_RANGE); any
-// other failure (access denied, no program, elevation required) is the file's own and is
-// the answer. Nothing after the path as given or the short form.
+// refuses a path for its length (ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND, which the
+// ANSI start gives for a program path too long for it, ERROR_INVALID_NAME, which the wide
+// one gives under Wine, and ERROR_FILENAME_EXCED_RANGE); any other failure (access
+// denied, no program, elevation required) is the file's own and is the answer. A name
+// that is invalid indeed has no short form, so its error stands (the caller's part).
+// Nothing after the path as given or the short form.
 std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error);
 
 // Whether a short form of `length` UTF-16 units can be started: one no shorter than the

@@ -10,6 +10,7 @@
 #include "host/windows/owned_handle.h"
 #include "host/windows/program_path_form.h"
 #include "host/windows/target_startup.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
@@ -26,14 +27,29 @@ struct ProcessStart {
     PROCESS_INFORMATION process{};
 };
 
-// The command line is the program's form in quotes, two blanks and the arguments.
+// The command line is the program's form in quotes, two blanks and the arguments. With
+// no directory given, the start is the one every path within the limit has always had;
+// with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
+// the long folder given.
 DWORD CreateTargetProcess(void* context, const std::string& program, const char* directory) {
     ProcessStart& start = *static_cast<ProcessStart*>(context);
-    STARTUPINFOA startup = TargetStartupInfo();
-    // CreateProcessA may write into the command line, so it gets a writable copy.
+    // CreateProcess may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(program, start.arguments);
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS, nullptr, directory, &startup, &start.process)) {
+    BOOL created = FALSE;
+    if (directory == nullptr) {
+        STARTUPINFOA startup = TargetStartupInfo();
+        created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                 NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                                 &start.process);
+    } else {
+        STARTUPINFOW startup = TargetStartupInfoWide();
+        std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
+        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory);
+        created = CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE,
+                                 NORMAL_PRIORITY_CLASS, nullptr, wideDirectory.c_str(), &startup,
+                                 &start.process);
+    }
+    if (!created) {
         const DWORD error = GetLastError();
         return error != 0 ? error : ERROR_GEN_FAILURE;
     }

@@ -5,3 +5,6 @@
 #include "host/windows/windows_api.h"
 
 STARTUPINFOA TargetStartupInfo();
+
+// The same record for the wide start, its title the same one as the wide call gives it.
+STARTUPINFOW TargetStartupInfoWide();

@@ -46,6 +46,16 @@ std::optional<std::wstring> WideOf(const std::string& text) {
     return wide;
 }
 
+std::wstring WideAsAnsiCallsConvert(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+    }
+    return wide;
+}
+
 std::optional<std::string> AnsiOf(const std::wstring& text) {
     if (text.empty()) {
         return std::string();

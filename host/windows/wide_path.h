@@ -13,6 +13,10 @@
 // convert it; none when a byte sequence in it is no character of that code page.
 std::optional<std::wstring> WideOf(const std::string& text);
 
+// `text` in UTF-16 as the ANSI calls convert any text they are handed: a byte sequence
+// that is no character of the code page becomes U+FFFD, nothing fails.
+std::wstring WideAsAnsiCallsConvert(const std::string& text);
+
 // `text` back in the process's ANSI code page; none when a character has no exact form
 // there (no look-alike, no "?").
 std::optional<std::string> AnsiOf(const std::wstring& text);

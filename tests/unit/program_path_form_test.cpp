@@ -42,6 +42,8 @@ TEST(ProgramPathFormTest, OnlyARefusalForLengthLeadsToTheShortForm) {
          PathForm::Whole, 2, PathForm::Short},
         {"whole path, path not found", PathForm::Whole, 3, PathForm::Short},
         {"whole path, name too long", PathForm::Whole, 206, PathForm::Short},
+        {"whole path, invalid name (the wide start's answer under Wine)", PathForm::Whole, 123,
+         PathForm::Short},
         {"whole path, access denied: the file's own answer", PathForm::Whole, 5, std::nullopt},
         {"whole path, no program", PathForm::Whole, 193, std::nullopt},
         {"whole path, elevation required", PathForm::Whole, 740, std::nullopt},

@@ -6,6 +6,7 @@
 
 #include "host/find_environment_value.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/hex_text.h"
@@ -117,6 +118,54 @@ std::string MakeDirectoryOfLength(const std::string& base, std::size_t length) {
         CreateDirectoryA(path.c_str(), nullptr);
     }
     return path;
+}
+
+std::wstring ExtendedLengthPathOf(const std::string& path) {
+    return ExtendedLengthPath(Widen(path));
+}
+
+std::string ReadTextFile(const std::string& path) {
+    const OwnedHandle file(CreateFileW(ExtendedLengthPathOf(path).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file.get() != INVALID_HANDLE_VALUE &&
+           ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        content.append(buffer, read);
+    }
+    return content;
+}
+
+std::size_t Utf16Length(const std::string& text) {
+    return Widen(text).size();
+}
+
+std::string MakeDeepDirectory(const std::string& base, std::size_t length,
+                              const std::string& letter) {
+    CreateDirectoryW(ExtendedLengthPathOf(base).c_str(), nullptr);
+    std::string path = base;
+    for (std::size_t units = Utf16Length(base); units < length;) {
+        // Names of at most 80 units (240 bytes in UTF-8, within what a Linux file system
+        // takes for a name); never leave room for less than one unit.
+        std::size_t name = length - units - 1;
+        if (name > 80) {
+            name = name > 81 ? 80 : name - 2;
+        }
+        std::string component;
+        for (std::size_t i = 0; i < name; ++i) {
+            component += letter;
+        }
+        path += "\\" + component;
+        units += 1 + name;
+        CreateDirectoryW(ExtendedLengthPathOf(path).c_str(), nullptr);
+    }
+    return path;
+}
+
+std::string ShortPathOfFile(const std::string& path) {
+    return Utf8Of(ShortPathOf(Widen(path)));
 }
 
 std::string ThisModuleFileName() {
