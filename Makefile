@@ -1,8 +1,8 @@
 # The two commands at the top of the README: `make demo` and `make test`. Both install
 # what they need on a fresh Debian 12 machine first (as root).
 #
-# Each part of the test run lives in a fragment under mk/ and adds its step to
-# TEST_STEPS; `make test` runs the steps in that order.
+# Each part of the test run is a target defined in a fragment under mk/; TEST_STEPS
+# below names them in the order `make test` runs them.
 
 JOBS ?= $(shell nproc)
 export CTEST_PARALLEL_LEVEL ?= $(JOBS)
@@ -21,8 +21,18 @@ native: deps
 test-native: native
 	ctest --preset native
 
-TEST_STEPS := test-native
-include $(sort $(wildcard mk/*.mk))
+include mk/layers.mk mk/windows.mk mk/dist.mk mk/robustness.mk mk/bench.mk mk/screenshots.mk
+
+# The order of `make test`: the cheap checks first, so a broken rule or a misplaced
+# include fails in seconds; the Wine suites last.
+TEST_STEPS := \
+    test-layers \
+    test-native \
+    test-reproducible \
+    test-release \
+    test-sanitizers \
+    test-fuzz-short \
+    test-windows
 
 # Sequential on purpose: each step builds on the tools the first one installed.
 test:

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/build_command_line.h"
-#include "host/find_environment_value.h"
-#include "host/split_command_line.h"
 #include "launcher/argument_string.h"
-#include "launcher/replace_all.h"
+#include "rules/build_command_line.h"
+#include "rules/environment_value.h"
+#include "rules/split_command_line.h"
+#include "tests/reference/plain_rounds.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 
 #include "bench/process_run.h"
 #include "bench/sample_summary.h"
-#include "host/build_command_line.h"
 #include "host/windows/windows_api.h"
 #include "launcher/argument_string.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/replace_all.h"
+#include "rules/build_command_line.h"
+#include "tests/reference/plain_rounds.h"
 
 namespace {
 

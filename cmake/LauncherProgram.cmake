@@ -18,7 +18,7 @@
 # that does not honour the setting.
 
 set(LAUNCHER_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
-set(LAUNCHER_RESOURCE_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/../launcher/resources")
+set(LAUNCHER_RESOURCE_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/../program/resources")
 # The manifest's setting that makes every ANSI call speak UTF-8.
 set(LAUNCHER_UTF8_CODE_PAGE_SETTING [=[
       <!-- Every ANSI call speaks UTF-8 (Windows 10 1903 and later): text in any script
@@ -45,9 +45,8 @@ function(launcher_add_program target main_source)
                                 OBJECT_DEPENDS "${LAUNCHER_MANIFEST_PATH};${LAUNCHER_BRAND_ICON_COPY}")
 
     add_executable(${target} WIN32 ${main_source} ${arg_REPLACING} "${resources}/launcher.rc")
-    target_link_libraries(${target} PRIVATE launcher_entry_point)
-    # Nothing in it throws or catches, and one thread runs it (launcher/CMakeLists.txt).
-    target_compile_options(${target} PRIVATE -fno-threadsafe-statics -fno-exceptions)
+    target_link_libraries(${target} PRIVATE launcher_entry_point launcher_logic)
+    launcher_set_shipped_code_options(${target})
     launcher_set_warnings(${target})
     launcher_set_release_link_options(${target})
 endfunction()

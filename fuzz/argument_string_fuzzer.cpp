@@ -30,8 +30,7 @@
 #include "host/host_operations.h"
 #include "launcher/argument_string.h"
 #include "launcher/fill_placeholders.h"
-#include "launcher/replace_all.h"
-#include "tests/support/plain_rounds.h"
+#include "tests/reference/plain_rounds.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "host/build_command_line.h"
-#include "host/split_command_line.h"
+#include "rules/build_command_line.h"
+#include "rules/split_command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [path, arguments] = SplitAtFirstZero(InputBytes(data, size));

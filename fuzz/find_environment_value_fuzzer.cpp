@@ -17,7 +17,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "host/find_environment_value.h"
+#include "rules/environment_value.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "host/split_command_line.h"
+#include "rules/split_command_line.h"
 
 namespace {
 

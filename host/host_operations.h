@@ -9,7 +9,7 @@
 
 #include "host/file_test.h"
 #include "host/run_report.h"
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 struct HostOperations {
     void* context;

@@ -16,7 +16,7 @@ struct RunReport {
     // (one line, empty when the system has none).
     std::uint32_t error = 0;
     std::string errorText;
-    // A path longer than every Windows starts a program by (host/program_path_form.h):
+    // A path longer than every Windows starts a program by (rules/program_path_form.h):
     // its length in UTF-16 units (0 for a path within the limit); the short form the
     // program was started by, when Windows refused the whole path (empty otherwise); and
     // whether no start could be tried in a form this Windows takes, the whole path having

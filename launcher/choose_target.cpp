@@ -2,7 +2,8 @@
 
 #include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+#include "launcher/trace_texts.h"
 
 namespace {
 
@@ -12,15 +13,14 @@ namespace {
 bool IsCandidate(const HostOperations& host, const std::string& path) {
     const FileTest test = host.RegularFileExists(host.context, path);
     if (!test.exists) {
-        TraceNotTaken(host, "candidate", test, path);
+        TraceNotTaken(host, kTraceCandidateMissing, kTraceCandidateNotTested, test, path);
         return false;
     }
     if (!host.ImageRunnable(host.context, path)) {
-        Trace(host, "candidate passed over, a program for a machine this Windows cannot run",
-              path);
+        Trace(host, kTraceCandidateForeign, path);
         return false;
     }
-    Trace(host, "candidate found", path);
+    Trace(host, kTraceCandidateFound, path);
     return true;
 }
 
@@ -40,12 +40,9 @@ bool InDeveloperDomain(const HostOperations& host) {
         host.EnvironmentValue(host.context, std::string(kDeveloperDomainVariable));
     const bool admitted = domain.find(kDeveloperDomainMarker) != std::string::npos;
     if (domain.empty()) {
-        Trace(host, "USERDOMAIN is empty or not set, so the developer candidates are not admitted");
+        Trace(host, kTraceDomainNotSet);
     } else {
-        Trace(host,
-              admitted ? "USERDOMAIN admits the developer candidates"
-                       : "USERDOMAIN does not admit the developer candidates",
-              domain);
+        Trace(host, admitted ? kTraceDomainAdmits : kTraceDomainRefuses, domain);
     }
     return admitted;
 }

@@ -1,17 +1,16 @@
 #include "launcher/file_test_trace.h"
 
-#include "host/missing_file_error.h"
-#include "host/system_text_insert.h"
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+#include "rules/missing_file_error.h"
+#include "rules/system_text_insert.h"
 
-void TraceNotTaken(const HostOperations& host, std::string_view subject, const FileTest& test,
-                   const std::string& path) {
-    const std::string what(subject);
+void TraceNotTaken(const HostOperations& host, std::string_view missing,
+                   std::string_view notTested, const FileTest& test, const std::string& path) {
     if (test.error == 0 || MeansNothingThere(test.error)) {
-        Trace(host, what + " missing", path);
+        Trace(host, missing, path);
         return;
     }
-    std::string reason = what + " could not be tested, error " + std::to_string(test.error);
+    std::string reason = std::string(notTested) + ", error " + std::to_string(test.error);
     if (!test.errorText.empty()) {
         reason += " (" + TraceShown(WithInsertFilled(test.errorText, path), host.encoding) + ")";
     }

@@ -1,19 +1,21 @@
 #include "launcher/launch_sequence.h"
 
-#include "host/build_command_line.h"
-#include "host/program_path_form.h"
-#include "host/short_text.h"
-#include "host/system_text_insert.h"
 #include "launcher/argument_string.h"
 #include "launcher/choose_target.h"
 #include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
+#include "launcher/trace_texts.h"
+#include "rules/build_command_line.h"
+#include "rules/hex_digits.h"
+#include "rules/program_path_form.h"
+#include "rules/short_text.h"
+#include "rules/system_text_insert.h"
 
 namespace {
 
 void ShowError(const HostOperations& host, const std::string& text) {
-    Trace(host, "showing the message", text);
+    Trace(host, kTraceShowingMessage, text);
     host.ShowMessageBox(host.context, text, std::string(kErrorCaption), kErrorStyle);
 }
 
@@ -24,7 +26,9 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
                       std::string_view arguments) {
     const std::string head = BuildCommandLine(path, std::string_view());
     const std::size_t length = head.size() + arguments.size();
-    Trace(host, "command line (" + std::to_string(length) + " bytes)",
+    Trace(host,
+          std::string(kTraceCommandLineLead) + std::to_string(length) +
+              std::string(kTraceCommandLineEnd),
           head + std::string(arguments.substr(0, kTraceValueLimit)), length);
 }
 
@@ -33,20 +37,15 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
 std::string ExitCodeText(std::uint32_t code) {
     std::string text = std::to_string(code);
     if (code > 0xFFFF) {
-        static const char kDigits[] = "0123456789ABCDEF";
-        text += " (0x";
-        for (int shift = 28; shift >= 0; shift -= 4) {
-            text += kDigits[(code >> shift) & 0xF];
-        }
-        text += ')';
+        text.append(" (0x").append(HexDigits(code, 8)).append(1, ')');
     }
     return text;
 }
 
 // The system's text with its "%1" standing for the program's path.
-void TraceFailure(const HostOperations& host, const std::string& what, const RunReport& run,
+void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run,
                   const std::string& path) {
-    const std::string withCode = what + ": error " + std::to_string(run.error);
+    const std::string withCode = std::string(what) + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
         Trace(host, withCode);
     } else {
@@ -57,17 +56,15 @@ void TraceFailure(const HostOperations& host, const std::string& what, const Run
 // A path longer than Windows starts a program by: the form it was started by, or why
 // nothing was started and what takes the product instead (a folder short enough).
 void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target) {
-    const std::string length = "the path has " + std::to_string(run.pathLength) +
-                               " characters, more than the " + std::to_string(kLongestAnsiPath) +
-                               " this Windows starts a program by";
+    const std::string length = std::string(kTracePathLengthLead) + std::to_string(run.pathLength) +
+                               std::string(kTracePathLengthMiddle) +
+                               std::to_string(kLongestAnsiPath) + std::string(kTracePathLengthEnd);
     if (run.pathTooLong) {
-        Trace(host, "not started: " + length +
-                        ", and the file has no short form within that; a product folder of at "
-                        "most " +
+        Trace(host, std::string(kTraceNoFormLead) + length + std::string(kTraceNoFormMiddle) +
                         std::to_string(LongestFolderFor(target.size())) +
-                        " characters takes it");
+                        std::string(kTraceNoFormEnd));
     } else if (!run.shortForm.empty()) {
-        Trace(host, length + ", so it is started by its short form", run.shortForm);
+        Trace(host, length + std::string(kTraceShortForm), run.shortForm);
     }
 }
 
@@ -79,11 +76,11 @@ void TraceRun(const HostOperations& host, const RunReport& run, const std::strin
         return;
     }
     if (!run.started) {
-        TraceFailure(host, "start failed", run, path);
+        TraceFailure(host, kTraceStartFailed, run, path);
     } else if (!run.ended) {
-        TraceFailure(host, "target started, but waiting for its end failed", run, path);
+        TraceFailure(host, kTraceWaitFailed, run, path);
     } else {
-        Trace(host, "target started and ended with exit code " + ExitCodeText(run.exitCode));
+        Trace(host, std::string(kTraceEnded) + ExitCodeText(run.exitCode));
     }
 }
 
@@ -99,33 +96,32 @@ std::string WorkingDirectoryOf(const std::string& currentDirectory, const TextEn
 void RunLaunchSequence(const HostOperations& host) {
     const std::string workingDirectory =
         WorkingDirectoryOf(host.CurrentDirectory(host.context), host.encoding);
-    Trace(host, "working directory", workingDirectory);
+    Trace(host, kTraceWorkingDirectory, workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
     const FileTest marker = host.RegularFileExists(host.context, markerPath);
     if (!marker.exists) {
-        TraceNotTaken(host, "marker", marker, markerPath);
+        TraceNotTaken(host, kTraceMarkerMissing, kTraceMarkerNotTested, marker, markerPath);
         ShowError(host,
                   CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
         return;
     }
-    Trace(host, "marker found", markerPath);
+    Trace(host, kTraceMarkerFound, markerPath);
 
     const std::string target = ChooseTarget(host, workingDirectory);
     if (target.empty()) {
-        Trace(host, "no candidate found");
+        Trace(host, kTraceNoCandidate);
         ShowError(host, std::string(kNoTargetMessage));
         return;
     }
     const std::string path = workingDirectory + target;
-    Trace(host, "chosen", path);
+    Trace(host, kTraceChosen, path);
 
     const std::optional<std::string> arguments = BuildArgumentString(host);
     // Longer than any Windows takes: not even tried, which ends as a failed start does.
     if (!arguments) {
-        Trace(host, "not started: the argument string would be longer than " +
-                        std::to_string(kLongestArgumentString) +
-                        " bytes, more than any Windows takes");
+        Trace(host, std::string(kTraceTooLongLead) + std::to_string(kLongestArgumentString) +
+                        std::string(kTraceTooLongEnd));
         return;
     }
     TraceCommandLine(host, path, *arguments);

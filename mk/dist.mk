@@ -17,5 +17,3 @@ test-reproducible: deps
 # Signs and brands with a throwaway certificate and icon, and runs the result under Wine.
 test-release: windows
 	tests/release/check-release.sh
-
-TEST_STEPS += test-reproducible test-release

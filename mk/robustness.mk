@@ -35,5 +35,3 @@ fuzz: $(addprefix fuzz-run-,$(FUZZ_TARGETS))
 .PHONY: $(addprefix fuzz-run-,$(FUZZ_TARGETS))
 $(addprefix fuzz-run-,$(FUZZ_TARGETS)): fuzz-run-%: fuzz-build
 	fuzz/run-fuzzer.sh build/fuzz $* $(FUZZ_SECONDS) build/fuzz/corpus
-
-TEST_STEPS += test-sanitizers test-fuzz-short

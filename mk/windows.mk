@@ -17,5 +17,3 @@ test-windows: windows
 # folders under Wine and shows every outcome with its trace (demo/run-demo.sh).
 demo: deps
 	JOBS=$(JOBS) demo/run-demo.sh
-
-TEST_STEPS += test-windows

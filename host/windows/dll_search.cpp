@@ -1,11 +1,13 @@
 // RestrictDllSearch and LoadSystemLibrary, over SetDefaultDllDirectories where Windows
 // has it, and over SetDllDirectoryA and full System32 paths where it does not.
+// A test-only build replaces this file (tests/e2e/variants/default_dll_search.cpp).
 
 #include "host/windows/dll_search.h"
 
 #include <string>
 
 #include "host/windows/whole_text.h"
+#include "host/windows/windows_host.h"
 
 namespace {
 

@@ -5,14 +5,11 @@
 // and later in the current directory: a DLL of a system name planted there would run
 // inside the launcher as soon as USER32 and the common controls load theirs for a box.
 
-#include "host/windows/windows_api.h"
+//
+// RestrictDllSearch (windows_host.h) narrows the search at start; what follows is for the
+// Windows layer's own loads.
 
-// Restricts the process's DLL search to System32 for every later load that names no
-// search path of its own (the loads that USER32 and the common controls make included).
-// Where Windows cannot be told so (a Windows 7 without the update that brought
-// SetDefaultDllDirectories), it at least takes the current directory out of the search.
-// Called first thing at start, before the program itself loads any DLL.
-void RestrictDllSearch();
+#include "host/windows/windows_api.h"
 
 // Loads the system DLL `name` (a bare file name) from System32, and its dependencies
 // from there first. Null when it cannot be loaded from there.

@@ -4,9 +4,9 @@
 #include <exception>
 #include <new>
 
-#include "host/fatal_failure_text.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/fatal_failure_text.h"
 
 namespace {
 
@@ -44,6 +44,6 @@ void ReportFatalFailure(const void* address) {
     char text[kFatalFailureTextCapacity];
     FormatFatalFailureText(reinterpret_cast<std::uintptr_t>(address),
                            static_cast<int>(sizeof(void*) * 2), text);
-    ShowWindowsMessageBox(text, "Error", MB_OK);
+    ShowMessageBoxFromStorage(text, "Error", MB_OK);
     ExitProcess(kFatalFailureExitCode);
 }

@@ -29,9 +29,14 @@ MessageBoxFunction BindMessageBox() {
 
 }  // namespace
 
-void ShowWindowsMessageBox(const char* text, const char* caption, unsigned style) {
+void ShowMessageBoxFromStorage(const char* text, const char* caption, unsigned style) {
     static const MessageBoxFunction messageBox = BindMessageBox();
     if (messageBox != nullptr) {
         messageBox(nullptr, text, caption, style);
     }
+}
+
+void WindowsShowMessageBox(void*, const std::string& text, const std::string& caption,
+                           unsigned style) {
+    ShowMessageBoxFromStorage(text.c_str(), caption.c_str(), style);
 }

@@ -1,6 +1,6 @@
-// Ends the process with the given exit code.
+// EndProcess: ends the process with the given exit code.
 
-#include "host/windows/process_end.h"
+#include "host/windows/windows_host.h"
 
 #include "host/windows/windows_api.h"
 

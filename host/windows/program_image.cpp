@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "host/program_image.h"
 #include "host/windows/function_by_name.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/program_image.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ std::string BytesAt(HANDLE file, std::uint32_t offset, std::size_t count) {
 
 }  // namespace
 
-bool WindowsImageRunnable(const std::string& path) {
+bool WindowsImageRunnable(void*, const std::string& path) {
     // A path too long for the ANSI call is opened in the form the wide call takes.
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const std::optional<std::wstring> wide = WideFormBeyondAnsiLimit(path);

@@ -1,6 +1,6 @@
 #include "host/windows/program_path_form.h"
 
-#include "host/program_path_form.h"
+#include "rules/program_path_form.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_host.h"
 
@@ -30,7 +30,7 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
         return report;
     }
     report.pathLength = wide->size();
-    const std::string directory = WindowsCurrentDirectory();
+    const std::string directory = WindowsCurrentDirectory(nullptr);
     Tried(report, start(context, path, directory.c_str()));
     if (report.started || NextStartForm(PathForm::Whole, report.error) != PathForm::Short) {
         return report;

@@ -1,6 +1,6 @@
 #pragma once
 // A program started by the form of its path that this Windows takes (the rule in
-// host/program_path_form.h): within the ANSI limit the path as it is, in the launcher's
+// rules/program_path_form.h): within the ANSI limit the path as it is, in the launcher's
 // own current directory, exactly as every start has always been made; beyond it the
 // whole path, and when Windows refuses that for its length, the short form of the same
 // file, with the current directory given whole, since a program started by its short

@@ -6,13 +6,13 @@
 // too long for Windows to start a program by is started by the form it takes
 // (program_path_form.h).
 
-#include "host/build_command_line.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/program_path_form.h"
-#include "host/windows/target_startup.h"
+#include "host/windows/startup_record.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/build_command_line.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ DWORD CreateTargetProcess(void* context, const std::string& program, const char*
 
 }  // namespace
 
-RunReport WindowsRunAndWait(const std::string& path, const std::string& arguments) {
+RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
     ProcessStart start{arguments};
     RunReport report = StartInFittingForm(path, CreateTargetProcess, &start);
     if (!report.started) {

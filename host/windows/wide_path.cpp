@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/program_path_form.h"
+#include "rules/program_path_form.h"
 #include "host/windows/whole_text.h"
 #include "host/windows/windows_host.h"
 

@@ -27,7 +27,7 @@ std::optional<std::string> AnsiOf(const std::wstring& text);
 // goes over unchanged. Empty when Windows cannot complete it.
 std::wstring ExtendedLengthPath(const std::wstring& path);
 
-// For a path longer than the ANSI calls take (host/program_path_form.h): its extended-length
+// For a path longer than the ANSI calls take (rules/program_path_form.h): its extended-length
 // form, ready for the wide file calls. None for a path within that limit, which is asked
 // about as it is, and for one that cannot be converted exactly, which is left to the ANSI
 // call too.

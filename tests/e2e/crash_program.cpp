@@ -12,9 +12,9 @@
 #include <new>
 #include <string>
 
-#include "host/windows/process_end.h"
 #include "host/windows/windows_api.h"
-#include "launcher/entry_point.h"
+#include "host/windows/windows_host.h"
+#include "program/entry_point.h"
 
 namespace {
 

@@ -26,6 +26,9 @@ struct StartupCase {
     bool unicode = false;
     ProbeStartup direct = {};  // what a direct start gives, as Wine gives it
     bool passedOn = true;      // else the target's record is zeroed
+    // The starter starts it inheriting handles and hands it an inheritable one: a direct
+    // start holds it, the target started by the launcher does not.
+    bool handsHandle = false;
 };
 
 std::vector<StartupCase> StartupCases() {
@@ -61,6 +64,8 @@ std::vector<StartupCase> StartupCases() {
          {STARTF_USESTDHANDLES | STARTF_USEPOSITION | STARTF_USESIZE | STARTF_RUNFULLSCREEN, 0,
           "", 0x40, 0x44, 10, 20, 300, 200},
          false, false, {"294", "", "", "", "", "10", ""}, false},
+        {"a handle the starter hands on is not handed on to the target", {}, false, false, {},
+         true, true},
     };
 }
 
@@ -72,6 +77,7 @@ TEST(StartupInformationTest, TheTargetIsShownAsADirectStartWouldShowIt) {
             LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
             run.startup = row.startup;
             run.unicode = row.unicode;
+            run.handsInheritableHandle = row.handsHandle;
             if (row.showsWindow) {
                 run.environment = {"PROBE_SHOW_WINDOW=1"};
             }
@@ -95,6 +101,8 @@ TEST(StartupInformationTest, TheTargetIsShownAsADirectStartWouldShowIt) {
             }
         }
         EXPECT_EQ(seen, rows[i].direct) << "a direct start, as the row says Wine gives it";
+        EXPECT_EQ(direct.target.inheritedHandle, rows[i].handsHandle ? "inherited" : "")
+            << "a direct start holds the handle handed to it";
 
         RunOutcome expected = StartedOutcome(batch.places[2 * i + 1]->path, "KXMain.exe",
                                              kArgumentHead + kNoParameters, rows[i].unicode);
@@ -102,6 +110,9 @@ TEST(StartupInformationTest, TheTargetIsShownAsADirectStartWouldShowIt) {
             expected.target.startup = direct.target.startup;
         } else if (rows[i].showsWindow) {
             expected.target.startup.windowState = "normal";
+        }
+        if (rows[i].handsHandle) {
+            expected.target.inheritedHandle = "not open";
         }
         EXPECT_EQ(launched, expected);
     }

@@ -3,7 +3,7 @@
 // describes them (GetCPInfo): the unit tests run the rules with them, and the host
 // tests check them against the system's own answer.
 
-#include "host/text_encoding.h"
+#include "rules/text_encoding.h"
 
 // Japanese (Shift JIS): 0xA1..0xDF are one-byte katakana between the two ranges.
 inline constexpr TextEncoding kCodePage932{false, {{{0x81, 0x9F}, {0xE0, 0xFC}}}};

@@ -8,6 +8,8 @@
 //   PROBE_MARK       a value the test set, recorded to show the environment was passed
 //   PROBE_SHOW_WINDOW  when set: show a window the way the program was asked to, as a
 //                    program's main window is shown, and record how it came up
+//   PROBE_HANDLE     a handle value, decimal, that its starter's starter made inheritable:
+//                    recorded is whether this process holds it
 // The record holds one line each, the values in hexadecimal so every byte survives:
 //   command_line=<hex of GetCommandLineA()>
 //   current_directory=<hex of GetCurrentDirectoryA()>
@@ -21,6 +23,9 @@
 //   startup_flags=, show_window=, startup_title=, startup_title_wide=, hot_key=,
 //   monitor=, show_command= (the nCmdShow it was given), window_state= (normal,
 //   maximized or minimized; empty without PROBE_SHOW_WINDOW)
+// and inherited_handle= (empty without PROBE_HANDLE): "inherited" when the value is an
+// open handle marked inheritable, as an inherited one stays; "not inheritable" when it is
+// a handle of this process's own; "not open" when there is none.
 
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +132,20 @@ std::string WindowState(int showCommand) {
     return state;
 }
 
+// Whether this process holds the handle `value` names, and as an inherited one.
+std::string HandleState(const std::string& value) {
+    if (value.empty()) {
+        return "";
+    }
+    const auto handle = reinterpret_cast<HANDLE>(
+        static_cast<std::uintptr_t>(std::strtoull(value.c_str(), nullptr, 10)));
+    DWORD flags = 0;
+    if (!GetHandleInformation(handle, &flags)) {
+        return "not open";
+    }
+    return (flags & HANDLE_FLAG_INHERIT) != 0 ? "inherited" : "not inheritable";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
@@ -136,7 +155,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         Line("command_line_wide", Utf8Of(GetCommandLineW())) +
         Line("current_directory_wide", WideCurrentDirectory()) +
         Line("mark_wide", WideVariable(L"PROBE_MARK")) + StartupLines(showCommand) +
-        Line("window_state", Variable("PROBE_SHOW_WINDOW").empty() ? "" : WindowState(showCommand));
+        Line("window_state", Variable("PROBE_SHOW_WINDOW").empty() ? "" : WindowState(showCommand)) +
+        Line("inherited_handle", HandleState(Variable("PROBE_HANDLE")));
     std::string path = Variable("PROBE_RECORD");
     if (path.empty()) {
         path = "probe-record.txt";

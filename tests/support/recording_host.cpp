@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "host/find_environment_value.h"
-#include "host/short_text.h"
 #include "launcher/launch_sequence.h"
+#include "rules/environment_value.h"
 
 namespace {
 
@@ -58,9 +57,7 @@ std::string EnvironmentValue(void* context, const std::string& name) {
     if (host.machine.environmentBlockMissing) {
         return std::string();
     }
-    const TextEncoding& encoding = host.machine.encoding;
-    return FindEnvironmentValue(host.machine.environmentBlock, CutToShortText(name, encoding),
-                                encoding);
+    return EnvironmentValueOf(host.machine.environmentBlock, name, host.machine.encoding);
 }
 
 RunReport RunAndWait(void* context, const std::string& path, const std::string& arguments) {
@@ -126,6 +123,20 @@ ScriptedMachine ScriptedMachineIn(const std::string& directory,
     }
     machine.environmentBlock = EnvironmentBlock(entries);
     return machine;
+}
+
+ScriptedMachine AppMachine(const std::vector<std::string>& files,
+                           const std::vector<std::string>& entries) {
+    return ScriptedMachineIn("C:\\App", files, entries);
+}
+
+std::vector<std::string> ThroughRegularCandidates(const std::string& directory) {
+    std::vector<std::string> calls = {"CurrentDirectory"};
+    for (const char* name :
+         {"ImpTrusk.hrb", "KXServer64.exe", "KXMain64.exe", "KXClient64.exe", "KXMain.exe"}) {
+        calls.push_back("RegularFileExists " + directory + "\\" + name);
+    }
+    return calls;
 }
 
 RecordingHost RecordLaunchSequence(ScriptedMachine machine) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/host_operations.h"
-#include "host/parameter_table.h"
+#include "rules/parameter_table.h"
 
 struct ScriptedMachine {
     std::string currentDirectory;
@@ -66,6 +66,15 @@ std::string EnvironmentBlock(const std::vector<std::string>& entries);
 ScriptedMachine ScriptedMachineIn(const std::string& directory,
                                   const std::vector<std::string>& files,
                                   const std::vector<std::string>& entries = {});
+
+// The machine of most tests: `files` in C:\App, the environment `entries`.
+ScriptedMachine AppMachine(const std::vector<std::string>& files,
+                           const std::vector<std::string>& entries = {});
+
+// The calls that begin every run that gets as far as the last regular candidate:
+// CurrentDirectory, then the tests of the marker and of the four regular candidates in
+// `directory`, in order.
+std::vector<std::string> ThroughRegularCandidates(const std::string& directory);
 
 // The launch sequence run once against a recording host on `machine`.
 RecordingHost RecordLaunchSequence(ScriptedMachine machine);

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/replace_all.h"
+#include "tests/reference/plain_rounds.h"
 #include "tests/support/feeding_chain.h"
-#include "tests/support/plain_rounds.h"
 #include "tests/support/recording_host.h"
 
 namespace {

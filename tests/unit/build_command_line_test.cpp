@@ -1,6 +1,6 @@
 // The command line a started program receives: quoted path, two blanks, arguments.
 
-#include "host/build_command_line.h"
+#include "rules/build_command_line.h"
 
 #include <gtest/gtest.h>
 

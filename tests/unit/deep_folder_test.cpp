@@ -18,10 +18,6 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-ScriptedMachine AppMachine(const std::vector<std::string>& files) {
-    return ScriptedMachineIn("C:\\App", files);
-}
-
 struct ReasonCase {
     std::string name;
     std::string path;  // whose test fails

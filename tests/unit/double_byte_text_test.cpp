@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/find_environment_value.h"
-#include "host/parameter_table.h"
-#include "host/short_text.h"
 #include "launcher/launch_sequence.h"
+#include "rules/environment_value.h"
+#include "rules/parameter_table.h"
+#include "rules/short_text.h"
 #include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/recording_host.h"
 
@@ -58,6 +58,16 @@ TEST(DoubleByteTextTest, WorkingDirectoryGetsItsBackslashByCharacters) {
         {"932: a one-byte katakana before a backslash", "C:\\\xB1\\", kCodePage932, false},
         {"936: the same bytes are one character there", "C:\\\xB1\\", kCodePage936, true},
         {"932: a lead byte takes the backslash after it", "C:\\a\x81\\", kCodePage932, true},
+        {"932: the last lead byte of the first range takes the backslash after it",
+         "C:\\App\\\x9F\x5C", kCodePage932, true},
+        {"932: the last lead byte of the second range takes the backslash after it",
+         "C:\\App\\\xFC\x5C", kCodePage932, true},
+        {"936: the last lead byte takes the backslash after it", "C:\\App\\\xFE\x5C",
+         kCodePage936, true},
+        {"949: the last lead byte takes the backslash after it", "C:\\App\\\xFE\x5C",
+         kCodePage949, true},
+        {"950: the last lead byte takes the backslash after it", "C:\\App\\\xFE\x5C",
+         kCodePage950, true},
         {"single-byte: every 0x5C at the end is a backslash", "C:\\App\\" + kKinou932,
          kSingleByteText, false},
         {"UTF-8: a byte that begins no sequence does not take the backslash", "C:\\\xC3\\",
@@ -76,6 +86,7 @@ struct CutCase {
     std::size_t leading;  // 'a's before the tail
     std::string tail;
     std::size_t keptOfTail;  // bytes of the tail within the first 255 characters
+    TextEncoding encoding = kCodePage932;
 };
 
 TEST(DoubleByteTextTest, CutKeepsTheFirst255CharactersWhole) {
@@ -86,11 +97,20 @@ TEST(DoubleByteTextTest, CutKeepsTheFirst255CharactersWhole) {
         {"a one-byte katakana counts one", 253, "\xB1\xB2\xB3", 2},
         {"a lead byte that ends the text counts one", 254, "\x81", 1},
         {"a lead byte takes the byte after it, whatever it is", 254, "\x81" "ab", 2},
+        {"the last lead byte of the first range begins a two-byte character", 254, "\x9F\x5C", 2},
+        {"the last lead byte of the second range begins a two-byte character", 254, "\xFC\x5C",
+         2},
+        {"936: the last lead byte begins a two-byte character", 254, "\xFE\x5C", 2,
+         kCodePage936},
+        {"949: the last lead byte begins a two-byte character", 254, "\xFE\x5C", 2,
+         kCodePage949},
+        {"950: the last lead byte begins a two-byte character", 254, "\xFE\x5C", 2,
+         kCodePage950},
     };
     for (const CutCase& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string text = std::string(row.leading, 'a') + row.tail;
-        EXPECT_EQ(CutToShortText(text, kCodePage932), text.substr(0, row.leading + row.keptOfTail));
+        EXPECT_EQ(CutToShortText(text, row.encoding), text.substr(0, row.leading + row.keptOfTail));
     }
     // The same bytes in a single-byte code page are 255 bytes.
     const std::string run = Repeated(kKinou932, 150);

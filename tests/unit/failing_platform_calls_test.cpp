@@ -15,37 +15,15 @@
 #include <vector>
 
 #include "tests/support/recording_host.h"
+#include "tests/support/launcher_expectations.h"
 
 namespace {
 
 using ::testing::ElementsAreArray;
 
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
-const std::string kNoTarget = "Kann die KXMain.EXE nicht finden !";
 
 // What the Windows layer's CurrentDirectory yields when GetCurrentDirectoryA fails.
 const std::string kFailedDirectory = ".";
-
-ScriptedMachine MachineIn(const std::string& directory, const std::vector<std::string>& files) {
-    ScriptedMachine machine;
-    machine.currentDirectory = directory;
-    for (const std::string& file : files) {
-        machine.regularFiles.insert(directory + "\\" + file);
-    }
-    return machine;
-}
-
-// CurrentDirectory, then the tests of the marker and of the four regular candidates in
-// order: how every run begins that gets as far as the last regular candidate.
-std::vector<std::string> ThroughRegularCandidates(const std::string& directory) {
-    std::vector<std::string> calls = {"CurrentDirectory"};
-    for (const char* name :
-         {"ImpTrusk.hrb", "KXServer64.exe", "KXMain64.exe", "KXClient64.exe", "KXMain.exe"}) {
-        calls.push_back("RegularFileExists " + directory + "\\" + name);
-    }
-    return calls;
-}
 
 std::vector<std::string> Then(std::vector<std::string> calls, const std::vector<std::string>& more) {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -64,7 +42,7 @@ struct FailureCase {
 std::vector<FailureCase> FailureCases() {
     std::vector<FailureCase> rows;
 
-    ScriptedMachine noModuleName = MachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
+    ScriptedMachine noModuleName = ScriptedMachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
     noModuleName.moduleFileName.clear();
     noModuleName.commandLine = "launcher a";
     rows.push_back({"module-name query failed: parameter 0 is never asked for", noModuleName,
@@ -75,7 +53,7 @@ std::vector<FailureCase> FailureCases() {
 
     for (const auto& [name, line] : {std::pair<std::string, std::string>{"empty command line", ""},
                                      {"command line of separators only", " \t\r\n\x01\x1F "}}) {
-        ScriptedMachine noTokens = MachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
+        ScriptedMachine noTokens = ScriptedMachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
         noTokens.commandLine = line;
         rows.push_back({name + ": count below 1, no parameter read", noTokens,
                         Then(ThroughRegularCandidates("C:\\App"),
@@ -85,7 +63,7 @@ std::vector<FailureCase> FailureCases() {
     }
 
     // The block would name the developer domain; with no block handed over it counts as absent.
-    ScriptedMachine noBlock = MachineIn("C:\\App", {"ImpTrusk.hrb", "KXMainD.exe"});
+    ScriptedMachine noBlock = ScriptedMachineIn("C:\\App", {"ImpTrusk.hrb", "KXMainD.exe"});
     noBlock.environmentBlock = EnvironmentBlock({"USERDOMAIN=qrVan"});
     noBlock.environmentBlockMissing = true;
     rows.push_back({"no environment block: not in the developer domain", noBlock,
@@ -93,18 +71,18 @@ std::vector<FailureCase> FailureCases() {
                          {"EnvironmentValue USERDOMAIN", "ShowMessageBox " + kNoTarget}),
                     {kNoTarget}, {}, ""});
 
-    rows.push_back({"current directory failed, marker missing", MachineIn(kFailedDirectory, {}),
+    rows.push_back({"current directory failed, marker missing", ScriptedMachineIn(kFailedDirectory, {}),
                     {"CurrentDirectory", "RegularFileExists .\\ImpTrusk.hrb",
                      "ShowMessageBox .\\ImpTrusk.hrb nicht gefunden !"},
                     {".\\ImpTrusk.hrb nicht gefunden !"}, {}, ""});
 
     rows.push_back({"current directory failed, regular candidate",
-                    MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"}),
+                    ScriptedMachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"}),
                     Then(ThroughRegularCandidates(kFailedDirectory),
                          {"ImageRunnable .\\KXMain.exe", "ParameterCount", "RunAndWait .\\KXMain.exe"}),
                     {}, {".\\KXMain.exe"}, kArgumentHead + "      "});
 
-    ScriptedMachine developerHere = MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMainD64.exe"});
+    ScriptedMachine developerHere = ScriptedMachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMainD64.exe"});
     developerHere.environmentBlock = EnvironmentBlock({"USERDOMAIN=qrVan"});
     rows.push_back({"current directory failed, developer candidate", developerHere,
                     Then(ThroughRegularCandidates(kFailedDirectory),
@@ -114,7 +92,7 @@ std::vector<FailureCase> FailureCases() {
                           "RunAndWait .\\KXMainD64.exe"}),
                     {}, {".\\KXMainD64.exe"}, kArgumentHead + "      "});
 
-    ScriptedMachine startFails = MachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
+    ScriptedMachine startFails = ScriptedMachineIn("C:\\App", {"ImpTrusk.hrb", "KXMain.exe"});
     startFails.commandLine = "launcher 4711";
     startFails.startFails = true;
     rows.push_back({"start failed: nothing follows, no message", startFails,
@@ -123,7 +101,7 @@ std::vector<FailureCase> FailureCases() {
                           "RunAndWait C:\\App\\KXMain.exe"}),
                     {}, {}, ""});
 
-    ScriptedMachine everything = MachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"});
+    ScriptedMachine everything = ScriptedMachineIn(kFailedDirectory, {"ImpTrusk.hrb", "KXMain.exe"});
     everything.moduleFileName.clear();
     everything.commandLine.clear();
     everything.environmentBlockMissing = true;

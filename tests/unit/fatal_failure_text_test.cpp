@@ -1,6 +1,6 @@
 // The fatal failure report's text: fixed lead, then every digit of the address.
 
-#include "host/fatal_failure_text.h"
+#include "rules/fatal_failure_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/reference/plain_rounds.h"
 #include "tests/support/feeding_chain.h"
-#include "tests/support/plain_rounds.h"
 
 namespace {
 

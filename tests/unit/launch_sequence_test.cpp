@@ -12,6 +12,7 @@
 
 #include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/launcher_expectations.h"
 
 namespace {
 
@@ -19,23 +20,12 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
-const std::string kNoTarget = "Kann die KXMain.EXE nicht finden !";
 
-ScriptedMachine AppMachine(const std::vector<std::string>& files,
-                           const std::vector<std::string>& environment = {}) {
-    return ScriptedMachineIn("C:\\App", files, environment);
-}
-
-RecordingHost RunSequence(ScriptedMachine machine) {
-    return RecordLaunchSequence(std::move(machine));
-}
 
 TEST(LaunchSequenceTest, TypicalRunStartsKXMainWithTheFilledTemplate) {
     ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
     machine.commandLine = R"(launcher 4711 "Q 2")";
-    const RecordingHost host = RunSequence(machine);
+    const RecordingHost host = RecordLaunchSequence(machine);
 
     EXPECT_THAT(host.boxes, IsEmpty());
     ASSERT_EQ(host.starts.size(), 1u);
@@ -55,7 +45,7 @@ TEST(LaunchSequenceTest, MissingMarkerShowsOnlyTheFirstMessage) {
     for (const std::vector<std::string>& files :
          {std::vector<std::string>{}, std::vector<std::string>{"KXMain.exe", "KXServer64.exe"}}) {
         SCOPED_TRACE(files.size());
-        const RecordingHost host = RunSequence(AppMachine(files, {"USERDOMAIN=qrVan"}));
+        const RecordingHost host = RecordLaunchSequence(AppMachine(files, {"USERDOMAIN=qrVan"}));
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].text, "C:\\App\\ImpTrusk.hrb nicht gefunden !");
         EXPECT_EQ(host.boxes[0].caption, "Fehler !");
@@ -69,7 +59,7 @@ TEST(LaunchSequenceTest, MissingMarkerShowsOnlyTheFirstMessage) {
 TEST(LaunchSequenceTest, NoCandidateShowsTheSecondMessageAndReadsNoParameter) {
     ScriptedMachine machine = AppMachine({"ImpTrusk.hrb"}, {"USERDOMAIN=Lab"});
     machine.commandLine = "launcher a b";
-    const RecordingHost host = RunSequence(machine);
+    const RecordingHost host = RecordLaunchSequence(machine);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, kNoTarget);
     EXPECT_EQ(host.boxes[0].caption, "Fehler !");
@@ -112,7 +102,7 @@ TEST(LaunchSequenceTest, ChoosesByPriorityAndDeveloperDomain) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> files = row.files;
         files.push_back("ImpTrusk.hrb");
-        const RecordingHost host = RunSequence(AppMachine(files, row.environment));
+        const RecordingHost host = RecordLaunchSequence(AppMachine(files, row.environment));
         if (row.started.empty()) {
             EXPECT_THAT(host.starts, IsEmpty());
             ASSERT_EQ(host.boxes.size(), 1u);
@@ -131,7 +121,7 @@ TEST(LaunchSequenceTest, ChoosesByPriorityAndDeveloperDomain) {
 TEST(LaunchSequenceTest, StopsTestingAtTheFirstCandidateThatExists) {
     ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMainD64.exe", "KXMainD.exe"},
                                          {"USERDOMAIN=qrVan"});
-    const RecordingHost host = RunSequence(machine);
+    const RecordingHost host = RecordLaunchSequence(machine);
     EXPECT_THAT(host.calls,
                 ElementsAre("CurrentDirectory", "RegularFileExists C:\\App\\ImpTrusk.hrb",
                             "RegularFileExists C:\\App\\KXServer64.exe",
@@ -142,16 +132,6 @@ TEST(LaunchSequenceTest, StopsTestingAtTheFirstCandidateThatExists) {
                             "RegularFileExists C:\\App\\KXMainD64.exe",
                             "ImageRunnable C:\\App\\KXMainD64.exe", "ParameterCount",
                             "RunAndWait C:\\App\\KXMainD64.exe"));
-}
-
-// CurrentDirectory, then the marker and the four regular candidates in C:\\App.
-std::vector<std::string> ThroughRegularCandidates() {
-    std::vector<std::string> calls = {"CurrentDirectory"};
-    for (const char* name :
-         {"ImpTrusk.hrb", "KXServer64.exe", "KXMain64.exe", "KXClient64.exe", "KXMain.exe"}) {
-        calls.push_back(std::string("RegularFileExists C:\\App\\") + name);
-    }
-    return calls;
 }
 
 // An argument string longer than any Windows takes is not built and no start is tried:
@@ -177,9 +157,9 @@ TEST(LaunchSequenceTest, ArgumentStringTooLongForWindowsStartsNothing) {
         SCOPED_TRACE(row.name);
         ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
         machine.commandLine = row.commandLine;
-        const RecordingHost host = RunSequence(machine);
+        const RecordingHost host = RecordLaunchSequence(machine);
         EXPECT_THAT(host.boxes, IsEmpty());
-        std::vector<std::string> calls = ThroughRegularCandidates();
+        std::vector<std::string> calls = ThroughRegularCandidates("C:\\App");
         calls.push_back("ImageRunnable C:\\App\\KXMain.exe");
         calls.push_back("ParameterCount");
         for (int i = 1; i <= row.parameters; ++i) {
@@ -212,7 +192,7 @@ TEST(LaunchSequenceTest, WorkingDirectoryGetsOneBackslash) {
         SCOPED_TRACE(row.current);
         ScriptedMachine machine;
         machine.currentDirectory = row.current;
-        const RecordingHost host = RunSequence(machine);
+        const RecordingHost host = RecordLaunchSequence(machine);
         ASSERT_GE(host.calls.size(), 2u);
         EXPECT_EQ(host.calls[1], "RegularFileExists " + row.markerPath);
         ASSERT_EQ(host.boxes.size(), 1u);
@@ -225,7 +205,7 @@ TEST(LaunchSequenceTest, LongWorkingDirectoryCutsOnlyTheMessage) {
     const std::string directory = "C:\\" + std::string(240, 'd');
     ScriptedMachine missing;
     missing.currentDirectory = directory;
-    const RecordingHost shown = RunSequence(missing);
+    const RecordingHost shown = RecordLaunchSequence(missing);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].text, (directory + "\\ImpTrusk.hrb nicht gefunden !").substr(0, 255));
     EXPECT_EQ(shown.calls[1], "RegularFileExists " + directory + "\\ImpTrusk.hrb");
@@ -233,7 +213,7 @@ TEST(LaunchSequenceTest, LongWorkingDirectoryCutsOnlyTheMessage) {
     ScriptedMachine present;
     present.currentDirectory = directory;
     present.regularFiles = {directory + "\\ImpTrusk.hrb", directory + "\\KXServer64.exe"};
-    const RecordingHost started = RunSequence(present);
+    const RecordingHost started = RecordLaunchSequence(present);
     ASSERT_EQ(started.starts.size(), 1u);
     EXPECT_EQ(started.starts[0].path, directory + "\\KXServer64.exe");
 }

@@ -1,6 +1,6 @@
 // The parameter table: its count, its entries, and the module name at index 0.
 
-#include "host/parameter_table.h"
+#include "rules/parameter_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the machines a system runs natively and through emulation, and the target choice that
 // passes over a program for another machine as if it were absent.
 
-#include "host/program_image.h"
+#include "rules/program_image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,6 +42,9 @@ std::string WithByte(std::string bytes, std::size_t at, char value) {
 
 std::vector<HeaderCase> HeaderCases() {
     const std::string i386 = PeImageBytes({});
+    // A CLR directory with an address and a size of zero: no CLR runtime header.
+    std::string clrAddressOnly = i386;
+    PutLittleEndian(clrAddressOnly, 0x80 + 24 + 96 + 14 * 8, 0x2008, 4);
     return {
         {"a 32-bit x86 program", i386, ImageHeader{kMachineI386, false}},
         {"a 64-bit x64 program", PeImageBytes({.machine = kMachineAmd64, .optionalMagic = 0x020B}),
@@ -50,6 +53,8 @@ std::vector<HeaderCase> HeaderCases() {
          PeImageBytes({.machine = kMachineArm64, .headerOffset = 0x4000}),
          ImageHeader{kMachineArm64, false}},
         {"a .NET program", PeImageBytes({.clrRuntimeHeader = true}), ImageHeader{kMachineI386, true}},
+        {"a CLR directory with an address and no size is none", clrAddressOnly,
+         ImageHeader{kMachineI386, false}},
         {"a CLR directory past the directory count is none",
          PeImageBytes({.directoryCount = 14, .clrRuntimeHeader = true}),
          ImageHeader{kMachineI386, false}},
@@ -63,6 +68,8 @@ std::vector<HeaderCase> HeaderCases() {
         {"a DOS header cut short", i386.substr(0, 63), std::nullopt},
         {"no MZ", WithByte(i386, 1, 'X'), std::nullopt},
         {"a damaged signature", WithByte(i386, 0x81, 'X'), std::nullopt},
+        {"a signature damaged in its third byte", WithByte(i386, 0x82, 'X'), std::nullopt},
+        {"a signature damaged in its fourth byte", WithByte(i386, 0x83, 'X'), std::nullopt},
         {"an offset past the end", WithByte(i386, 0x3D, 0x7F), std::nullopt},
         {"an empty file", "", std::nullopt},
         {"a text file", "This file is no program.\r\n" + std::string(100, 'x'), std::nullopt},

@@ -1,7 +1,7 @@
 // Which form of a path a start hands Windows: as it is within the ANSI limit, else the
 // whole path and, only when Windows refuses that for its length, the short form.
 
-#include "host/program_path_form.h"
+#include "rules/program_path_form.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // And each of the three places that cut (the first message, an environment value, the
 // module name) cuts by the encoding the host tells.
 
-#include "host/short_text.h"
+#include "rules/short_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/find_environment_value.h"
-#include "host/parameter_table.h"
 #include "launcher/launch_sequence.h"
+#include "rules/environment_value.h"
+#include "rules/parameter_table.h"
 #include "tests/support/recording_host.h"
 
 namespace {

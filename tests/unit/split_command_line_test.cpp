@@ -1,6 +1,6 @@
 // The launcher's command-line splitting, row by row, including the program-name token.
 
-#include "host/split_command_line.h"
+#include "rules/split_command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What the target gets of the launcher's own start-up information: how to show the
 // program, with the value each flag carries, and nothing else.
 
-#include "host/startup_record.h"
+#include "rules/startup_record.h"
 
 #include <gtest/gtest.h>
 

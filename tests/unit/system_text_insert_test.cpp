@@ -1,6 +1,6 @@
 // The system's text for an error with its insert "%1" standing for the path.
 
-#include "host/system_text_insert.h"
+#include "rules/system_text_insert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The trace: how a value is shown in a line, and the lines the launch sequence leaves
 // against the recording host, each after the answer it reports.
 
-#include "launcher/trace.h"
+#include "launcher/trace_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/feeding_chain.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/launcher_expectations.h"
 
 namespace {
 
@@ -18,8 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 
 // ---- TraceShown -----------------------------------------------------------------------
 
@@ -55,6 +55,7 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
         std::string name;
         std::string value;
         std::string shown;
+        TextEncoding encoding = kSingleByteText;
     };
     const std::vector<CutCase> rows = {
         {"exactly the limit", std::string(limit, 'a'), std::string(limit, 'a')},
@@ -66,10 +67,13 @@ TEST(TraceShownTest, CutsBeyondTheLimitBetweenWholeEscapes) {
          std::string(limit - 2, 'a') + " [cut: 32767 bytes in all]"},
         {"a megabyte", std::string(1 << 20, 'a'),
          std::string(limit, 'a') + " [cut: 1048576 bytes in all]"},
+        {"932: a lone lead byte that ends the value at the limit counts one byte",
+         std::string(limit - 1, 'a') + "\x81", std::string(limit - 1, 'a') + "\x81",
+         kCodePage932},
     };
     for (const CutCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TraceShown(row.value, kSingleByteText), row.shown);
+        EXPECT_EQ(TraceShown(row.value, row.encoding), row.shown);
     }
 }
 
@@ -105,10 +109,6 @@ TEST(TraceLineTest, PrefixWhatAndValue) {
 
 // ---- The lines of a run ---------------------------------------------------------------
 
-ScriptedMachine AppMachine(const std::vector<std::string>& files,
-                           const std::vector<std::string>& environment = {}) {
-    return ScriptedMachineIn("C:\\App", files, environment);
-}
 
 // The lines of every run that gets as far as the last regular candidate, none found.
 std::vector<std::string> NoRegularCandidate() {

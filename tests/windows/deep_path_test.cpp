@@ -37,17 +37,17 @@ TEST(DeepPathTest, RegularFileExistsAnswersAtAnyLength) {
             WriteTextFile(file, "x");
             ASSERT_TRUE(CreateDirectoryW(ExtendedLengthPathOf(folder + "\\KXMain.dir").c_str(),
                                          nullptr));
-            const FileTest found = WindowsRegularFileExists(file);
+            const FileTest found = WindowsRegularFileExists(nullptr, file);
             EXPECT_TRUE(found.exists);
             EXPECT_EQ(found.error, 0u);
-            const FileTest directory = WindowsRegularFileExists(folder + "\\KXMain.dir");
+            const FileTest directory = WindowsRegularFileExists(nullptr, folder + "\\KXMain.dir");
             EXPECT_FALSE(directory.exists);
             EXPECT_EQ(directory.error, 0u);
-            const FileTest missing = WindowsRegularFileExists(folder + "\\KXMain.exf");
+            const FileTest missing = WindowsRegularFileExists(nullptr, folder + "\\KXMain.exf");
             EXPECT_FALSE(missing.exists);
             EXPECT_EQ(missing.error, static_cast<unsigned>(ERROR_FILE_NOT_FOUND));
             EXPECT_EQ(missing.errorText, "");
-            const FileTest through = WindowsRegularFileExists(folder + "x\\KXMain.exe");
+            const FileTest through = WindowsRegularFileExists(nullptr, folder + "x\\KXMain.exe");
             EXPECT_FALSE(through.exists);
             EXPECT_EQ(through.error, static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
             EXPECT_EQ(through.errorText, "");
@@ -62,7 +62,7 @@ TEST(DeepPathTest, ATestThatCannotBeAnsweredSaysWhy) {
     const std::string deep = MakeDeepDirectory(scratch.path, 280);
     for (const std::string& folder : {scratch.path, deep}) {
         SCOPED_TRACE(Utf16Length(folder));
-        const FileTest test = WindowsRegularFileExists(folder + "\\KX<Main>.exe");
+        const FileTest test = WindowsRegularFileExists(nullptr, folder + "\\KX<Main>.exe");
         EXPECT_FALSE(test.exists);
         EXPECT_EQ(test.error, static_cast<unsigned>(ERROR_INVALID_NAME));
         EXPECT_NE(test.errorText, "");
@@ -76,9 +76,9 @@ TEST(DeepPathTest, ImageRunnableReadsTheImageAtAnyLength) {
     const std::string folder = MakeDeepDirectory(scratch.path, 290, kLetters[1]);
     const std::string path = folder + "\\KXMain64.exe";
     WriteTextFile(path, PeImageBytes({.machine = 0xAA64, .optionalMagic = 0x020B}));
-    EXPECT_FALSE(WindowsImageRunnable(path));
+    EXPECT_FALSE(WindowsImageRunnable(nullptr, path));
     WriteTextFile(path, PeImageBytes({.machine = 0x8664, .optionalMagic = 0x020B}));
-    EXPECT_TRUE(WindowsImageRunnable(path));
+    EXPECT_TRUE(WindowsImageRunnable(nullptr, path));
 }
 
 // The short form names the same file, and is short enough for every call.
@@ -92,7 +92,7 @@ TEST(DeepPathTest, TheShortFormOfALongPathNamesTheSameFile) {
         const std::string shortPath = ShortPathOfFile(file);
         ASSERT_NE(shortPath, "");
         EXPECT_LT(Utf16Length(shortPath), 260u) << shortPath;
-        EXPECT_TRUE(WindowsRegularFileExists(shortPath).exists);
+        EXPECT_TRUE(WindowsRegularFileExists(nullptr, shortPath).exists);
         EXPECT_EQ(ReadTextFile(shortPath), "the same file " + letter);
     }
 }
@@ -124,9 +124,9 @@ TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
                               ExtendedLengthPathOf(target).c_str(), FALSE));
         const ProbeSettings probe(scratch.path + "\\record.txt", "deep", 0, 0);
         const CurrentDirectoryScope inside(folder);
-        ASSERT_EQ(WindowsCurrentDirectory(), folder);
+        ASSERT_EQ(WindowsCurrentDirectory(nullptr), folder);
 
-        const RunReport report = WindowsRunAndWait(target, arguments);
+        const RunReport report = WindowsRunAndWait(nullptr, target, arguments);
         // As the probe's wide calls give it: the probe runs in the system's code page.
         const ProbeRecord record =
             ReadProbeRecord(scratch.path + "\\record.txt", ProbeText::Wide);
@@ -160,7 +160,7 @@ TEST(DeepPathTest, RunAndWaitStartsNothingWhereNoFormFits) {
     const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
     const CurrentDirectoryScope inside(folder);
 
-    const RunReport report = WindowsRunAndWait(target, "x");
+    const RunReport report = WindowsRunAndWait(nullptr, target, "x");
     EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
     EXPECT_FALSE(report.started);
     EXPECT_TRUE(report.pathTooLong) << report.error << " " << report.errorText;

@@ -54,7 +54,7 @@ TEST(RegularFileExistsTest, AnswersForFilesDirectoriesAndFailures) {
     };
     for (const ExistsCase& row : rows) {
         SCOPED_TRACE(row.name + ": " + row.path);
-        EXPECT_EQ(WindowsRegularFileExists(row.path).exists, row.expected);
+        EXPECT_EQ(WindowsRegularFileExists(nullptr, row.path).exists, row.expected);
     }
     SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -92,12 +92,12 @@ TEST(ImageRunnableTest, RefusesOnlyReadableImagesForAnotherMachine) {
         SCOPED_TRACE(row.name);
         const std::string path = scratch.path + "\\image.exe";
         WriteTextFile(path, row.content);
-        EXPECT_EQ(WindowsImageRunnable(path), row.runnable);
+        EXPECT_EQ(WindowsImageRunnable(nullptr, path), row.runnable);
     }
-    EXPECT_TRUE(WindowsImageRunnable(ProbeTargetPath()));
-    EXPECT_TRUE(WindowsImageRunnable(ThisModuleFileName()));
-    EXPECT_TRUE(WindowsImageRunnable(scratch.path + "\\missing.exe"));
-    EXPECT_TRUE(WindowsImageRunnable(scratch.path));
+    EXPECT_TRUE(WindowsImageRunnable(nullptr, ProbeTargetPath()));
+    EXPECT_TRUE(WindowsImageRunnable(nullptr, ThisModuleFileName()));
+    EXPECT_TRUE(WindowsImageRunnable(nullptr, scratch.path + "\\missing.exe"));
+    EXPECT_TRUE(WindowsImageRunnable(nullptr, scratch.path));
 }
 
 // ---- The encoding of the process's text -----------------------------------------------
@@ -124,7 +124,7 @@ TEST(TextEncodingTest, CodePagesAsWindowsDescribesThem) {
 TEST(CurrentDirectoryTest, ReportsTheDirectoryAsEnteredWithItsCase) {
     const ScratchDirectory scratch("MiXeD Case Dir");
     const CurrentDirectoryScope inside(scratch.path);
-    EXPECT_EQ(WindowsCurrentDirectory(), scratch.path);
+    EXPECT_EQ(WindowsCurrentDirectory(nullptr), scratch.path);
 }
 
 TEST(CurrentDirectoryTest, ReturnsLongDirectoriesWhole) {
@@ -135,13 +135,13 @@ TEST(CurrentDirectoryTest, ReturnsLongDirectoriesWhole) {
         const std::string directory = MakeDirectoryOfLength(scratch.path, length);
         ASSERT_EQ(directory.size(), length);
         const CurrentDirectoryScope inside(directory);
-        EXPECT_EQ(WindowsCurrentDirectory(), directory);
+        EXPECT_EQ(WindowsCurrentDirectory(nullptr), directory);
     }
 }
 
 TEST(CurrentDirectoryTest, RootKeepsItsBackslash) {
     const CurrentDirectoryScope inside("C:\\");
-    EXPECT_EQ(WindowsCurrentDirectory(), "C:\\");
+    EXPECT_EQ(WindowsCurrentDirectory(nullptr), "C:\\");
 }
 
 // ---- EnvironmentValue -----------------------------------------------------------------
@@ -166,7 +166,7 @@ TEST(EnvironmentValueTest, ReadsTheProcessEnvironment) {
     };
     for (const ValueCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(WindowsEnvironmentValue(row.name), row.expected);
+        EXPECT_EQ(WindowsEnvironmentValue(nullptr, row.name), row.expected);
     }
 }
 
@@ -241,7 +241,7 @@ TEST(RunAndWaitTest, StartsTheProgramInTheCurrentDirectoryAndWaits) {
     const ProbeSettings probe(scratch.path + "\\record.txt", "mark 1", 1000, 3);
 
     const auto started = std::chrono::steady_clock::now();
-    const RunReport report = WindowsRunAndWait(target, "-a \"b c\" d\\\" ");
+    const RunReport report = WindowsRunAndWait(nullptr, target, "-a \"b c\" d\\\" ");
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
@@ -274,7 +274,7 @@ TEST(RunAndWaitTest, FailedStartsReturnAndStartNothing) {
     };
     for (const FailedCase& row : rows) {
         SCOPED_TRACE(row.path);
-        const RunReport report = WindowsRunAndWait(row.path, "x");
+        const RunReport report = WindowsRunAndWait(nullptr, row.path, "x");
         EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
         EXPECT_FALSE(report.started);
         EXPECT_FALSE(report.ended);
@@ -292,13 +292,13 @@ TEST(RunAndWaitTest, ArgumentsBeyondTheWindowsLimitFailSilently) {
     const std::string target = scratch.path + "\\KXMain.exe";
     ASSERT_TRUE(CopyFileA(ProbeTargetPath().c_str(), target.c_str(), FALSE));
     const ProbeSettings probe(scratch.path + "\\record.txt", "", 0, 0);
-    const RunReport tooLong = WindowsRunAndWait(target, std::string(40000, 'a'));
+    const RunReport tooLong = WindowsRunAndWait(nullptr, target, std::string(40000, 'a'));
     EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
     EXPECT_FALSE(tooLong.started);
     EXPECT_NE(tooLong.error, 0u);
     EXPECT_NE(tooLong.errorText, "");
     EXPECT_EQ(tooLong.errorText, SystemTextOf(tooLong.error));
-    WindowsRunAndWait(target, std::string(30000, 'a'));
+    WindowsRunAndWait(nullptr, target, std::string(30000, 'a'));
     const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt");
     ASSERT_TRUE(record.found);
     EXPECT_EQ(record.commandLine, "\"" + target + "\"  " + std::string(30000, 'a'));

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/find_environment_value.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/environment_value.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/wide_text.h"
 
@@ -88,7 +88,7 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 CurrentDirectoryScope::CurrentDirectoryScope(const std::string& directory)
-    : previous(WindowsCurrentDirectory()) {
+    : previous(WindowsCurrentDirectory(nullptr)) {
     SetCurrentDirectoryA(directory.c_str());
 }
 
@@ -219,6 +219,7 @@ ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
         if (key == "monitor") record.startup.monitor = value;
         if (key == "show_command") record.startup.showCommand = value;
         if (key == "window_state") record.startup.windowState = value;
+        if (key == "inherited_handle") record.inheritedHandle = value;
     }
     return record;
 }
@@ -262,14 +263,14 @@ bool IsParameterTableChild() {
 
 int WriteParameterTableOfThisProcess() {
     InitParameters();
-    const int count = WindowsParameterCount();
+    const int count = WindowsParameterCount(nullptr);
     std::ostringstream out;
     out << "count=" << Hex(std::to_string(count)) << "\n";
-    out << "module=" << Hex(WindowsParameter(0)) << "\n";
+    out << "module=" << Hex(WindowsParameter(nullptr, 0)) << "\n";
     for (int i = 1; i <= count; ++i) {
-        out << "parameter=" << Hex(WindowsParameter(i)) << "\n";
+        out << "parameter=" << Hex(WindowsParameter(nullptr, i)) << "\n";
     }
-    out << "userdomain=" << Hex(WindowsEnvironmentValue("USERDOMAIN")) << "\n";
+    out << "userdomain=" << Hex(WindowsEnvironmentValue(nullptr, "USERDOMAIN")) << "\n";
     WriteTextFile(Variable(kTableVariable), out.str());
     return 0;
 }

@@ -93,6 +93,9 @@ struct ProbeRecord {
     std::string currentDirectory;
     std::string mark;
     ProbeStartup startup{};
+    // Whether it holds the handle its starter's starter made inheritable (empty when it
+    // was handed none): "inherited", "not inheritable" or "not open".
+    std::string inheritedHandle{};
 };
 
 // Which of the probe's two records of the same values to read: as its ANSI calls gave

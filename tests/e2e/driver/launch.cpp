@@ -143,6 +143,7 @@ StartupInfo StartupInfoOf(const StartupRequest& request, Text& title) {
 bool CreateOnce(const LaunchRequest& request, const std::string& environment,
                 PROCESS_INFORMATION& created) {
     const DWORD debugged = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
+    const BOOL inherits = request.handsInheritableHandle ? TRUE : FALSE;
     if (request.unicode) {
         // CreateProcessW may write into the command line too.
         std::wstring commandLine = Widen(request.commandLine);
@@ -150,7 +151,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
         std::wstring title = Widen(request.startup.title);
         STARTUPINFOW startup = StartupInfoOf<STARTUPINFOW>(request.startup, title);
         return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
-                              nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
+                              nullptr, inherits, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
                               Widen(request.directory).c_str(), &startup, &created);
     }
     // CreateProcessA may write into the command line: a fresh copy each time.
@@ -158,7 +159,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
     std::string block = environment;
     std::string title = request.startup.title;
     STARTUPINFOA startup = StartupInfoOf<STARTUPINFOA>(request.startup, title);
-    return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+    return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, inherits,
                           debugged, block.data(), request.directory.c_str(), &startup, &created);
 }
 
@@ -177,6 +178,22 @@ bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& cre
                      "e2e driver: CreateProcessA failed for %s (error %lu); trying once more\n",
                      request.program.c_str(), error);
     }
+}
+
+// An event any process started inheriting handles inherits; none unless `wanted`.
+HANDLE InheritableEvent(bool wanted) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    return wanted ? CreateEventA(&inheritable, TRUE, FALSE, nullptr) : nullptr;
+}
+
+// The request as started: with the handed handle's value in its environment.
+LaunchRequest WithHandedHandle(const LaunchRequest& request, HANDLE handed) {
+    LaunchRequest started = request;
+    if (handed != nullptr) {
+        started.environment.push_back(
+            "PROBE_HANDLE=" + std::to_string(reinterpret_cast<std::uintptr_t>(handed)));
+    }
+    return started;
 }
 
 // The program's creation and, when its debug strings are wanted, its debugger: then a
@@ -227,9 +244,12 @@ LaunchRecord Launch(const LaunchRequest& request) {
     LaunchRecord record;
     std::unique_lock screen(ScreenLock());
     PROCESS_INFORMATION created{};
+    // Made before the start and held until the run is over: the program may hand it on.
+    const OwnedHandle handed(InheritableEvent(request.handsInheritableHandle));
+    const LaunchRequest started = WithHandedHandle(request, handed.get());
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    ProgramStart program(request, created, record);
+    ProgramStart program(started, created, record);
     if (!program.created()) {
         return record;
     }

@@ -49,6 +49,9 @@ struct LaunchRequest {
     // strings. A program under a debugger no longer reaches its own filter for unhandled
     // exceptions, so this is not for runs that test the fatal failure report.
     bool readDebugStrings = false;
+    // Start it inheriting handles, and hand it one inheritable handle (an event), its
+    // value in PROBE_HANDLE, for as long as it runs.
+    bool handsInheritableHandle = false;
     // When given: called for each box once it has been read, before OK is pressed, with
     // its place on the screen (frame included).
     std::function<void(const ScreenPlace& box)> beforeOk = nullptr;

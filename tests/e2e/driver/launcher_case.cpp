@@ -9,11 +9,10 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/support/wide_text.h"
+#include "tests/support/launcher_expectations.h"
 
 const std::string kProbeMark = "e2e mark \xA0 42";
 const std::string kUnicodeProbeMark = "e2e mark \xCF\x89 42";  // U+03C9
-const std::string kArgumentHead =
-    "//NOFULLSCREEN /V2 -ni /EXEC:LoadDllFkt(AFZImpTruskAFZ~AFZUpdateTruskWebAFZ)";
 const std::string kNoParameters = "      ";
 
 namespace {
@@ -140,6 +139,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
                           run.commandLine, run.directory, {}, run.unicode, run.startup};
     request.readDebugStrings = run.readTrace;
+    request.handsInheritableHandle = run.handsInheritableHandle;
     if (!run.environmentAlone) {
         request.environment = NeutralEnvironment(run.unicode);
         request.environment.push_back("PROBE_RECORD=" + run.recordPath);

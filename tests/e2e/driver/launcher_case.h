@@ -10,6 +10,7 @@
 #include "tests/e2e/driver/launch.h"
 #include "tests/e2e/driver/run_outcome.h"
 #include "tests/windows/windows_test_support.h"
+#include "tests/support/launcher_expectations.h"
 
 // Windows paths of the programs under test, set once from the suite's command line.
 struct SuitePrograms {
@@ -84,6 +85,8 @@ struct LauncherRun {
     StartupRequest startup{};  // the launcher's start-up record
     // Run as the launcher's debugger, so the raw record holds its trace.
     bool readTrace = false;
+    // Start the launcher inheriting handles, with one inheritable handle for it to hold.
+    bool handsInheritableHandle = false;
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
@@ -112,9 +115,6 @@ struct CaseBatch {
 // mark, whose Greek letter no western ANSI code page holds.
 extern const std::string kProbeMark;
 extern const std::string kUnicodeProbeMark;
-
-// The argument string's fixed part: the argument prefix and the template's fixed head.
-extern const std::string kArgumentHead;
 
 // What follows the head when there is no parameter: the six placeholders are removed,
 // the blank before each stays.

@@ -5,7 +5,7 @@
 bool operator==(const ProbeRecord& a, const ProbeRecord& b) {
     return a.found == b.found && a.commandLine == b.commandLine &&
            a.currentDirectory == b.currentDirectory && a.mark == b.mark &&
-           a.startup == b.startup;
+           a.startup == b.startup && a.inheritedHandle == b.inheritedHandle;
 }
 
 std::string Escaped(const std::string& bytes) {
@@ -59,6 +59,9 @@ void PrintTo(const ProbeRecord& record, std::ostream* out) {
          << "\n    target current directory " << Escaped(record.currentDirectory)
          << "\n    target PROBE_MARK " << Escaped(record.mark);
     PrintTo(record.startup, out);
+    if (!record.inheritedHandle.empty()) {
+        *out << "\n    target's handed handle " << Escaped(record.inheritedHandle);
+    }
 }
 
 void PrintTo(const ProbeStartup& startup, std::ostream* out) {

@@ -1,0 +1,59 @@
+#pragma once
+// The wording of every trace line, in the order a run writes them (trace_line.h puts the
+// prefix before each and a value after it). The messages the user sees are in
+// launcher_texts.h; these are for the people who deploy the launcher, and the README's
+// troubleshooting section explains each.
+
+#include <string_view>
+
+inline constexpr std::string_view kTraceWorkingDirectory = "working directory";
+inline constexpr std::string_view kTraceMarkerFound = "marker found";
+inline constexpr std::string_view kTraceMarkerMissing = "marker missing";
+// A test the system could not answer: followed by ", error <code>", " (<system text>)"
+// where there is one, and the path.
+inline constexpr std::string_view kTraceMarkerNotTested = "marker could not be tested";
+
+inline constexpr std::string_view kTraceCandidateMissing = "candidate missing";
+inline constexpr std::string_view kTraceCandidateNotTested = "candidate could not be tested";
+inline constexpr std::string_view kTraceCandidateForeign =
+    "candidate passed over, a program for a machine this Windows cannot run";
+inline constexpr std::string_view kTraceCandidateFound = "candidate found";
+inline constexpr std::string_view kTraceDomainNotSet =
+    "USERDOMAIN is empty or not set, so the developer candidates are not admitted";
+inline constexpr std::string_view kTraceDomainAdmits = "USERDOMAIN admits the developer candidates";
+inline constexpr std::string_view kTraceDomainRefuses =
+    "USERDOMAIN does not admit the developer candidates";
+inline constexpr std::string_view kTraceNoCandidate = "no candidate found";
+inline constexpr std::string_view kTraceChosen = "chosen";
+
+inline constexpr std::string_view kTraceShowingMessage = "showing the message";
+
+// "not started: the argument string would be longer than <limit> bytes, more than any
+// Windows takes"
+inline constexpr std::string_view kTraceTooLongLead =
+    "not started: the argument string would be longer than ";
+inline constexpr std::string_view kTraceTooLongEnd = " bytes, more than any Windows takes";
+// "command line (<length> bytes)", then the line itself
+inline constexpr std::string_view kTraceCommandLineLead = "command line (";
+inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
+
+// A path longer than every Windows starts a program by: "the path has <length>
+// characters, more than the <limit> this Windows starts a program by", then either
+// ", so it is started by its short form" and the short form, or, with "not started: "
+// before it, ", and the file has no short form within that; a product folder of at most
+// <folder limit> characters takes it".
+inline constexpr std::string_view kTracePathLengthLead = "the path has ";
+inline constexpr std::string_view kTracePathLengthMiddle = " characters, more than the ";
+inline constexpr std::string_view kTracePathLengthEnd = " this Windows starts a program by";
+inline constexpr std::string_view kTraceShortForm = ", so it is started by its short form";
+inline constexpr std::string_view kTraceNoFormLead = "not started: ";
+inline constexpr std::string_view kTraceNoFormMiddle =
+    ", and the file has no short form within that; a product folder of at most ";
+inline constexpr std::string_view kTraceNoFormEnd = " characters takes it";
+
+// Followed by ": error <code>" and the system's text, its "%1" the program's path.
+inline constexpr std::string_view kTraceStartFailed = "start failed";
+inline constexpr std::string_view kTraceWaitFailed =
+    "target started, but waiting for its end failed";
+// Followed by the exit code.
+inline constexpr std::string_view kTraceEnded = "target started and ended with exit code ";
