@@ -18,9 +18,9 @@ struct RunReport {
     std::string errorText;
     // A path longer than every Windows starts a program by (rules/program_path_form.h):
     // its length in UTF-16 units (0 for a path within the limit); the short form the
-    // program was started by, when Windows refused the whole path (empty otherwise); and
-    // whether no start could be tried in a form this Windows takes, the whole path having
-    // been refused and no short form of the file fitting.
+    // program was started by (or tried by), when Windows refused the whole path (empty
+    // otherwise); and whether this Windows takes no form of the path: the whole path
+    // refused for its length, and no short form of the file that fits, or one refused too.
     std::size_t pathLength = 0;
     std::string shortForm{};
     bool pathTooLong = false;

@@ -40,15 +40,16 @@ inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
 // A path longer than every Windows starts a program by: "the path has <length>
 // characters, more than the <limit> this Windows starts a program by", then either
 // ", so it is started by its short form" and the short form, or, with "not started: "
-// before it, ", and the file has no short form within that; a product folder of at most
-// <folder limit> characters takes it".
+// before it, ", and this Windows starts it by neither that nor a short form; a product
+// folder of at most <folder limit> characters takes it".
 inline constexpr std::string_view kTracePathLengthLead = "the path has ";
 inline constexpr std::string_view kTracePathLengthMiddle = " characters, more than the ";
 inline constexpr std::string_view kTracePathLengthEnd = " this Windows starts a program by";
 inline constexpr std::string_view kTraceShortForm = ", so it is started by its short form";
 inline constexpr std::string_view kTraceNoFormLead = "not started: ";
 inline constexpr std::string_view kTraceNoFormMiddle =
-    ", and the file has no short form within that; a product folder of at most ";
+    ", and this Windows starts it by neither that nor a short form; a product folder of at "
+    "most ";
 inline constexpr std::string_view kTraceNoFormEnd = " characters takes it";
 
 // Followed by ": error <code>" and the system's text, its "%1" the program's path.

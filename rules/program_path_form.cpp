@@ -17,11 +17,13 @@ PathForm FirstStartForm(std::size_t length) {
     return WithinAnsiLimit(length) ? PathForm::AsGiven : PathForm::Whole;
 }
 
+bool RefusedForLength(std::uint32_t error) {
+    return error == kFileNotFound || error == kPathNotFound || error == kInvalidName ||
+           error == kFilenameExceedsRange;
+}
+
 std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error) {
-    const bool refusedForLength =
-        error == kFileNotFound || error == kPathNotFound || error == kInvalidName ||
-        error == kFilenameExceedsRange;
-    if (refused == PathForm::Whole && refusedForLength) {
+    if (refused == PathForm::Whole && RefusedForLength(error)) {
         return PathForm::Short;
     }
     return std::nullopt;

@@ -27,6 +27,9 @@ bool WithinAnsiLimit(std::size_t length);
 // The form a start tries first for a path of `length` UTF-16 units.
 PathForm FirstStartForm(std::size_t length);
 
+// Whether `error` is one with which Windows refuses a path for its length (below).
+bool RefusedForLength(std::uint32_t error);
+
 // The form a start tries after `refused` failed with the Windows error `error`, or none:
 // after the whole path, the short form, but only when the error is one with which Windows
 // refuses a path for its length (ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND, which the

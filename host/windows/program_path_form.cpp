@@ -47,5 +47,9 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
     }
     report.shortForm = *shortForm;
     Tried(report, start(context, *shortForm, directory.c_str()));
+    // The file is there (its short form was just read), yet this Windows refuses the
+    // short form too, as a 32-bit process under Wine does for a program whose whole path
+    // is too long: it takes neither form.
+    report.pathTooLong = !report.started && RefusedForLength(report.error);
     return report;
 }

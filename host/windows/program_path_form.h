@@ -20,5 +20,6 @@ using StartCall = DWORD (*)(void* context, const std::string& program, const cha
 // Tries the forms of `path` in turn with `start`, until one starts or none is left. The
 // report says whether the program started and, when it did not, the last error (without
 // its text); for a path beyond the limit, its length, the short form started by, and
-// whether no form this Windows takes was left to try.
+// whether this Windows takes no form of it: the whole path refused for its length, and
+// no short form that fits, or one refused for its length too.
 RunReport StartInFittingForm(const std::string& path, StartCall start, void* context);

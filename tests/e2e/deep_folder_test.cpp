@@ -88,6 +88,12 @@ TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInTheDeepFolder) {
         SCOPED_TRACE("case: " + row.letter + " folder of " + std::to_string(row.folderLength) +
                      ", " + row.started + "'s path of " + std::to_string(Utf16Length(path)));
         const bool unicode = row.letter != "d";
+        // Where this Windows starts the program by no form of its path (a 32-bit process
+        // under Wine), nothing starts and nothing is shown: never a lower-priority one.
+        if (Utf16Length(path) > 259 && !StartsByShortForm(path)) {
+            EXPECT_EQ(outcomes[i], EndingOutcome(Ending::StartFails, folder, "", ""));
+            continue;
+        }
         const RunOutcome expected{
             true, 0, {},
             ProbeRecord{true, "\"" + StartedForm(path) + "\"  " + arguments, folder,
@@ -107,18 +113,25 @@ TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
     std::vector<LaunchRecord> records;
     batch.Run(&records);
     const std::string path = folder + "\\KXServer64.exe";
-    const std::vector<std::string> expected = {
-        "launcher: candidate found: " + path + "\n",
-        "launcher: chosen: " + path + "\n",
+    const std::string length =
         "launcher: the path has 265 characters, more than the 259 this Windows starts a "
-        "program by, so it is started by its short form: " +
-            ShortPathOfFile(path) + "\n",
-        "launcher: target started and ended with exit code 0\n"};
-    ASSERT_EQ(records[0].debugStrings.size(), 7u);
-    EXPECT_EQ(records[0].debugStrings[2], expected[0]);
-    EXPECT_EQ(records[0].debugStrings[3], expected[1]);
-    EXPECT_EQ(records[0].debugStrings[5], expected[2]);
-    EXPECT_EQ(records[0].debugStrings[6], expected[3]);
+        "program by";
+    // Or, where this Windows takes no form of it, the line that says so and what to do.
+    const std::vector<std::string> outcome =
+        StartsByShortForm(path)
+            ? std::vector<std::string>{length + ", so it is started by its short form: " +
+                                           ShortPathOfFile(path) + "\n",
+                                       "launcher: target started and ended with exit code 0\n"}
+            : std::vector<std::string>{"launcher: not started: " + length.substr(10) +
+                                       ", and this Windows starts it by neither that nor a "
+                                       "short form; a product folder of at most 244 characters "
+                                       "takes it\n"};
+    ASSERT_EQ(records[0].debugStrings.size(), 5 + outcome.size());
+    EXPECT_EQ(records[0].debugStrings[2], "launcher: candidate found: " + path + "\n");
+    EXPECT_EQ(records[0].debugStrings[3], "launcher: chosen: " + path + "\n");
+    const std::vector<std::string> last(records[0].debugStrings.begin() + 5,
+                                        records[0].debugStrings.end());
+    EXPECT_EQ(last, outcome);
 }
 
 }  // namespace

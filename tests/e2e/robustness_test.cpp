@@ -36,7 +36,7 @@ struct RobustnessCase {
     std::string arguments = "";        // what the candidate gets behind the argument head
     std::size_t targetLineLength = 0;  // when given: the documented length of its command line
     // The candidate's path is longer than Windows starts a program by: its command line
-    // carries the short form of the same file.
+    // carries the short form of the same file, where this Windows takes that.
     bool byShortForm = false;
 };
 
@@ -87,9 +87,15 @@ private:
 
 RunOutcome ExpectedOutcome(const RobustnessCase& row, const std::string& directory) {
     RunOutcome outcome = EndingOutcome(row.expect, directory, row.candidate, row.arguments);
+    // Where this Windows takes no form of the path (a 32-bit process under Wine), nothing
+    // starts, silently, and never a lower-priority candidate.
+    const std::string path = directory + "\\" + row.candidate;
+    if (row.byShortForm && !StartsByShortForm(path)) {
+        return EndingOutcome(Ending::StartFails, directory, "", "");
+    }
     if (row.byShortForm) {
-        outcome.target.commandLine = "\"" + ShortPathOfFile(directory + "\\" + row.candidate) +
-                                     "\"  " + kArgumentHead + row.arguments;
+        outcome.target.commandLine =
+            "\"" + ShortPathOfFile(path) + "\"  " + kArgumentHead + row.arguments;
     }
     // A block without the test's entries hands a started probe no mark.
     if (row.environmentAlone) {

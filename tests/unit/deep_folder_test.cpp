@@ -95,6 +95,10 @@ TEST(DeepFolderStartTest, TheTraceSaysWhichFormStartedOrWhyNoneCould) {
     const std::string longer =
         "launcher: the path has 260 characters, more than the 259 this Windows starts a "
         "program by";
+    const std::string neither =
+        "launcher: not started: the path has 260 characters, more than the 259 this Windows "
+        "starts a program by, and this Windows starts it by neither that nor a short form; a "
+        "product folder of at most 244 characters takes it";
     const std::vector<FormCase> rows = {
         {"started by its short form", false, {true, true, 0, 0, "", 260, shortForm, false},
          {longer + ", so it is started by its short form: " + shortForm,
@@ -105,11 +109,11 @@ TEST(DeepFolderStartTest, TheTraceSaysWhichFormStartedOrWhyNoneCould) {
           "launcher: start failed: error 5: Access is denied."}},
         {"this Windows took the whole path", false, {true, true, 0, 0, "", 260, "", false},
          {"launcher: target started and ended with exit code 0"}},
-        {"neither the whole path nor a short form", true,
-         {false, false, 0, 2, "File not found.", 260, "", true},
-         {"launcher: not started: the path has 260 characters, more than the 259 this Windows "
-          "starts a program by, and the file has no short form within that; a product folder "
-          "of at most 244 characters takes it"}},
+        {"no short form that fits", true, {false, false, 0, 123, "Invalid name.", 260, "", true},
+         {neither}},
+        {"a short form, refused too", true,
+         {false, false, 0, 2, "File not found.", 260, shortForm, true},
+         {neither}},
     };
     for (const FormCase& row : rows) {
         SCOPED_TRACE(row.name);

@@ -105,7 +105,8 @@ struct DeepStartCase {
 };
 
 // Within the limit the start is as it always was; beyond it the program starts by its
-// short form, in the long folder, with the arguments exactly as they were.
+// short form, in the long folder, with the arguments exactly as they were, where this
+// Windows takes that.
 TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
     const std::vector<DeepStartCase> rows = {
         {"d", 248, "KXMain.exe", false},      // 259: as always
@@ -126,7 +127,18 @@ TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
         const CurrentDirectoryScope inside(folder);
         ASSERT_EQ(WindowsCurrentDirectory(nullptr), folder);
 
+        // Beyond the limit, what this Windows takes: the short form, or (a 32-bit process
+        // under Wine) no form at all, and then nothing starts.
+        const bool taken = !row.byShortForm || StartsByShortForm(target);
         const RunReport report = WindowsRunAndWait(nullptr, target, arguments);
+        if (!taken) {
+            EXPECT_FALSE(ReadProbeRecord(scratch.path + "\\record.txt").found);
+            EXPECT_FALSE(report.started);
+            EXPECT_TRUE(report.pathTooLong);
+            EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
+            EXPECT_EQ(report.pathLength, Utf16Length(target));
+            continue;
+        }
         // As the probe's wide calls give it: the probe runs in the system's code page.
         const ProbeRecord record =
             ReadProbeRecord(scratch.path + "\\record.txt", ProbeText::Wide);

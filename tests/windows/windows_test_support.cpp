@@ -168,6 +168,29 @@ std::string ShortPathOfFile(const std::string& path) {
     return Utf8Of(ShortPathOf(Widen(path)));
 }
 
+bool StartsByShortForm(const std::string& path) {
+    // Under Wine, measured: a 64-bit process starts it, a 32-bit one does not. (A probe
+    // start from this program would not tell: outside the UTF-8 code page Wine refuses
+    // the short form with error 2 even where the launcher's start succeeds.)
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr) {
+        return sizeof(void*) == 8;
+    }
+    std::wstring commandLine = L"\"" + ShortPathOf(Widen(path)) + L"\"";
+    const std::wstring folder = Widen(path.substr(0, path.rfind('\\')));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, folder.c_str(), &startup, &process)) {
+        return false;
+    }
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 std::string ThisModuleFileName() {
     char buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);

@@ -55,6 +55,12 @@ std::size_t Utf16Length(const std::string& text);
 // UTF-8; empty when it gives none.
 std::string ShortPathOfFile(const std::string& path);
 
+// Whether this Windows starts the program at UTF-8 `path` (a copy of the probe) by its
+// short form, with its folder given as the current directory. Under Wine the measured
+// answer: a 64-bit process does, a 32-bit one does not once the whole path is too long.
+// Elsewhere it is tried, suspended and ended at once, so the probe records nothing.
+bool StartsByShortForm(const std::string& path);
+
 std::string ThisModuleFileName();
 
 // The system's own text for a Windows error code as FormatMessageA gives it, without the
