@@ -111,8 +111,13 @@ std::string NoDirectory(void*) {
     return std::string();
 }
 
-bool NoFile(void*, const std::string&) {
+FileTest NoFileTest(void*, const std::string&) {
     FuzzCheck(false, "BuildArgumentString tests no file");
+    return FileTest{};
+}
+
+bool NoImage(void*, const std::string&) {
+    FuzzCheck(false, "BuildArgumentString reads no image");
     return false;
 }
 
@@ -182,9 +187,8 @@ void CheckFillPlaceholders(std::string_view text, const RoundValues& values) {
 void CheckArgumentString(const std::vector<std::string>& values) {
     ParameterHost host;
     host.values = values;
-    // NoFile stands for both file questions, the existence and the image.
     const HostOperations operations{&host,   Count,           Value, NoDirectory,
-                                    NoFile,  NoFile,          NoEnvironment,
+                                    NoFileTest, NoImage,     NoEnvironment,
                                     NoStart, NoElevatedStart, NoBox, NoTrace,
                                     kSingleByteText};
     const std::optional<std::string> arguments = BuildArgumentString(operations);

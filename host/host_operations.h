@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "host/file_test.h"
 #include "host/run_report.h"
 #include "rules/text_encoding.h"
 
@@ -20,8 +21,9 @@ struct HostOperations {
     std::string (*Parameter)(void* context, int index);
     // The process's current directory as the system reports it, letter case unchanged.
     std::string (*CurrentDirectory)(void* context);
-    // True exactly when `path`, used whole, names an existing file that is no directory.
-    bool (*RegularFileExists)(void* context, const std::string& path);
+    // Whether `path`, used whole and whatever its length, names an existing file that is
+    // no directory (`exists`), and why the system could not tell when it could not.
+    FileTest (*RegularFileExists)(void* context, const std::string& path);
     // False exactly when `path` is a readable PE image for a machine this Windows runs
     // neither natively nor through its emulation layer (a 64-bit program on 32-bit
     // Windows); true for anything else, a file that is no readable PE image included.

@@ -4,6 +4,7 @@
 // it, and acts on one answer alone: a start that Windows refuses because the program
 // must run as administrator (kErrorElevationRequired). No Windows header here.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,14 @@ struct RunReport {
     // (one line, empty when the system has none).
     std::uint32_t error = 0;
     std::string errorText;
+    // A path longer than every Windows starts a program by (rules/program_path_form.h):
+    // its length in UTF-16 units (0 for a path within the limit); the short form the
+    // program was started by (or tried by), when Windows refused the whole path (empty
+    // otherwise); and whether this Windows takes no form of the path: the whole path
+    // refused for its length, and no short form of the file that fits, or one refused too.
+    std::size_t pathLength = 0;
+    std::string shortForm{};
+    bool pathTooLong = false;
     // Started, but Windows handed back no process to wait for (an elevated start that the
     // shell passed on to a program already running): nothing ended, nothing failed.
     bool noProcess = false;

@@ -1,5 +1,6 @@
 #include "launcher/choose_target.h"
 
+#include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/trace_line.h"
 #include "launcher/trace_texts.h"
@@ -7,10 +8,12 @@
 namespace {
 
 // A program this Windows cannot run counts as absent; its image is looked at only when
-// the file exists.
+// the file exists. A path the system could not answer for counts as absent too, and the
+// trace says why.
 bool IsCandidate(const HostOperations& host, const std::string& path) {
-    if (!host.RegularFileExists(host.context, path)) {
-        Trace(host, kTraceCandidateMissing, path);
+    const FileTest test = host.RegularFileExists(host.context, path);
+    if (!test.exists) {
+        TraceNotTaken(host, kTraceCandidateMissing, kTraceCandidateNotTested, test, path);
         return false;
     }
     if (!host.ImageRunnable(host.context, path)) {

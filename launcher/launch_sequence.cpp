@@ -2,12 +2,15 @@
 
 #include "launcher/argument_string.h"
 #include "launcher/choose_target.h"
+#include "launcher/file_test_trace.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/trace_line.h"
 #include "launcher/trace_texts.h"
 #include "rules/build_command_line.h"
 #include "rules/hex_digits.h"
+#include "rules/program_path_form.h"
 #include "rules/short_text.h"
+#include "rules/system_text_insert.h"
 
 namespace {
 
@@ -52,23 +55,45 @@ constexpr StartWording kOrdinaryStart{kTraceStartFailed, kTraceWaitFailed, kTrac
 constexpr StartWording kElevatedStart{kTraceElevatedStartFailed, kTraceElevatedWaitFailed,
                                       kTraceElevatedNoProcess, kTraceElevatedEnded};
 
-void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run) {
+// The system's text with its "%1" standing for the program's path.
+void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run,
+                  const std::string& path) {
     const std::string withCode = std::string(what) + ": error " + std::to_string(run.error);
     if (run.errorText.empty()) {
         Trace(host, withCode);
     } else {
-        Trace(host, withCode, run.errorText);
+        Trace(host, withCode, WithInsertFilled(run.errorText, path));
+    }
+}
+
+// A path longer than Windows starts a program by: the form it was started by, or why
+// nothing was started and what takes the product instead (a folder short enough).
+void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target) {
+    const std::string length = std::string(kTracePathLengthLead) + std::to_string(run.pathLength) +
+                               std::string(kTracePathLengthMiddle) +
+                               std::to_string(kLongestAnsiPath) + std::string(kTracePathLengthEnd);
+    if (run.pathTooLong) {
+        Trace(host, std::string(kTraceNoFormLead) + length + std::string(kTraceNoFormMiddle) +
+                        std::to_string(LongestFolderFor(target.size())) +
+                        std::string(kTraceNoFormEnd));
+    } else if (!run.shortForm.empty()) {
+        Trace(host, length + std::string(kTraceShortForm), run.shortForm);
     }
 }
 
 // What became of the start; the launcher goes on the same way whatever it was.
-void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start) {
+void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start,
+              const std::string& path, const std::string& target) {
+    TracePathForm(host, run, target);
+    if (run.pathTooLong) {
+        return;
+    }
     if (!run.started) {
-        TraceFailure(host, start.failed, run);
+        TraceFailure(host, start.failed, run, path);
     } else if (run.noProcess) {
         Trace(host, start.noProcess);
     } else if (!run.ended) {
-        TraceFailure(host, start.waitFailed, run);
+        TraceFailure(host, start.waitFailed, run, path);
     } else {
         Trace(host, std::string(start.ended) + ExitCodeText(run.exitCode));
     }
@@ -80,15 +105,16 @@ void TraceRun(const HostOperations& host, const RunReport& run, const StartWordi
 // Windows prompt. Every other failure stays a failed start, and so does a second start
 // that fails or is declined; no start is tried a third time.
 void StartTarget(const HostOperations& host, const std::string& workingDirectory,
-                 const std::string& path, const std::string& arguments) {
+                 const std::string& target, const std::string& arguments) {
+    const std::string path = workingDirectory + target;
     const RunReport run = host.RunAndWait(host.context, path, arguments);
-    TraceRun(host, run, kOrdinaryStart);
+    TraceRun(host, run, kOrdinaryStart, path, target);
     if (run.started || run.error != kErrorElevationRequired) {
         return;
     }
     Trace(host, kTraceStartingElevated);
     TraceRun(host, host.RunElevatedAndWait(host.context, path, arguments, workingDirectory),
-             kElevatedStart);
+             kElevatedStart, path, target);
 }
 
 }  // namespace
@@ -106,13 +132,14 @@ void RunLaunchSequence(const HostOperations& host) {
     Trace(host, kTraceWorkingDirectory, workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
-    const bool markerFound = host.RegularFileExists(host.context, markerPath);
-    Trace(host, markerFound ? kTraceMarkerFound : kTraceMarkerMissing, markerPath);
-    if (!markerFound) {
+    const FileTest marker = host.RegularFileExists(host.context, markerPath);
+    if (!marker.exists) {
+        TraceNotTaken(host, kTraceMarkerMissing, kTraceMarkerNotTested, marker, markerPath);
         ShowError(host,
                   CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
         return;
     }
+    Trace(host, kTraceMarkerFound, markerPath);
 
     const std::string target = ChooseTarget(host, workingDirectory);
     if (target.empty()) {
@@ -131,5 +158,5 @@ void RunLaunchSequence(const HostOperations& host) {
         return;
     }
     TraceCommandLine(host, path, *arguments);
-    StartTarget(host, workingDirectory, path, *arguments);
+    StartTarget(host, workingDirectory, target, *arguments);
 }

@@ -9,8 +9,12 @@
 inline constexpr std::string_view kTraceWorkingDirectory = "working directory";
 inline constexpr std::string_view kTraceMarkerFound = "marker found";
 inline constexpr std::string_view kTraceMarkerMissing = "marker missing";
+// A test the system could not answer: followed by ", error <code>", " (<system text>)"
+// where there is one, and the path.
+inline constexpr std::string_view kTraceMarkerNotTested = "marker could not be tested";
 
 inline constexpr std::string_view kTraceCandidateMissing = "candidate missing";
+inline constexpr std::string_view kTraceCandidateNotTested = "candidate could not be tested";
 inline constexpr std::string_view kTraceCandidateForeign =
     "candidate passed over, a program for a machine this Windows cannot run";
 inline constexpr std::string_view kTraceCandidateFound = "candidate found";
@@ -33,7 +37,22 @@ inline constexpr std::string_view kTraceTooLongEnd = " bytes, more than any Wind
 inline constexpr std::string_view kTraceCommandLineLead = "command line (";
 inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
 
-// Followed by ": error <code>" and the system's text.
+// A path longer than every Windows starts a program by: "the path has <length>
+// characters, more than the <limit> this Windows starts a program by", then either
+// ", so it is started by its short form" and the short form, or, with "not started: "
+// before it, ", and this Windows starts it by neither that nor a short form; a product
+// folder of at most <folder limit> characters takes it".
+inline constexpr std::string_view kTracePathLengthLead = "the path has ";
+inline constexpr std::string_view kTracePathLengthMiddle = " characters, more than the ";
+inline constexpr std::string_view kTracePathLengthEnd = " this Windows starts a program by";
+inline constexpr std::string_view kTraceShortForm = ", so it is started by its short form";
+inline constexpr std::string_view kTraceNoFormLead = "not started: ";
+inline constexpr std::string_view kTraceNoFormMiddle =
+    ", and this Windows starts it by neither that nor a short form; a product folder of at "
+    "most ";
+inline constexpr std::string_view kTraceNoFormEnd = " characters takes it";
+
+// Followed by ": error <code>" and the system's text, its "%1" the program's path.
 inline constexpr std::string_view kTraceStartFailed = "start failed";
 inline constexpr std::string_view kTraceWaitFailed =
     "target started, but waiting for its end failed";

@@ -1,6 +1,6 @@
 #pragma once
-// The ordinary start's one Windows call, on its own so that a test-only build can put
-// another answer in its place (tests/e2e/variants/).
+// The ordinary start's Windows calls, on their own so that a test-only build can put
+// another answer in their place (tests/e2e/variants/).
 
 #include "host/windows/windows_api.h"
 
@@ -8,3 +8,8 @@
 // environment and current directory, inheriting no handle, at normal priority, shown
 // as `startup` says. False, with the error for GetLastError, when nothing was started.
 bool CreateTargetProcess(char* commandLine, STARTUPINFOA& startup, PROCESS_INFORMATION& process);
+
+// The same over CreateProcessW, started in `directory`: the start of a program whose path
+// is too long for the ANSI call.
+bool CreateTargetProcessIn(wchar_t* commandLine, const wchar_t* directory, STARTUPINFOW& startup,
+                           PROCESS_INFORMATION& process);

@@ -1,9 +1,9 @@
 // EnvironmentValue: the process's environment block, obtained and released inside each
 // lookup, and the lookup rule of rules/environment_value.h over it.
 
-#include "rules/environment_value.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/environment_value.h"
 
 namespace {
 

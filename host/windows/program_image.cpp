@@ -7,6 +7,7 @@
 
 #include "host/windows/function_by_name.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/program_image.h"
@@ -96,9 +97,14 @@ std::string BytesAt(HANDLE file, std::uint32_t offset, std::size_t count) {
 }  // namespace
 
 bool WindowsImageRunnable(void*, const std::string& path) {
-    const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A path too long for the ANSI call is opened in the form the wide call takes.
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const std::optional<std::wstring> wide = WideFormBeyondAnsiLimit(path);
+    const HANDLE opened =
+        wide ? CreateFileW(wide->c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr)
+             : CreateFileA(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return true;
     }

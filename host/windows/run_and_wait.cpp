@@ -2,26 +2,63 @@
 // inheriting no handle, shown the way the launcher itself was asked to show its program,
 // waits for it without a time limit and closes both handles. A start that fails returns
 // at once and shows nothing. What Windows answered goes back in the report: the error
-// and its text when the start or the wait failed, else the program's exit code.
+// and its text when the start or the wait failed, else the program's exit code. A path
+// too long for Windows to start a program by is started by the form it takes
+// (program_path_form.h).
 
 #include "host/windows/create_target_process.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/program_path_form.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/build_command_line.h"
 
-RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
-    STARTUPINFOA startup = TargetStartupInfo();
+namespace {
+
+struct ProcessStart {
+    const std::string& arguments;
     PROCESS_INFORMATION process{};
-    // CreateProcessA may write into the command line, so it gets a writable copy.
-    std::string commandLine = BuildCommandLine(path, arguments);
-    if (!CreateTargetProcess(commandLine.data(), startup, process)) {
-        return StartFailed(GetLastError());
+};
+
+// The command line is the program's form in quotes, two blanks and the arguments. With
+// no directory given, the start is the one every path within the limit has always had;
+// with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
+// the long folder given.
+DWORD StartInForm(void* context, const std::string& program, const char* directory) {
+    ProcessStart& start = *static_cast<ProcessStart*>(context);
+    // CreateProcess may write into the command line, so it gets a writable copy.
+    std::string commandLine = BuildCommandLine(program, start.arguments);
+    bool created = false;
+    if (directory == nullptr) {
+        STARTUPINFOA startup = TargetStartupInfo();
+        created = CreateTargetProcess(commandLine.data(), startup, start.process);
+    } else {
+        STARTUPINFOW startup = TargetStartupInfoWide();
+        std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
+        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory);
+        created = CreateTargetProcessIn(wideLine.data(), wideDirectory.c_str(), startup,
+                                        start.process);
+    }
+    if (!created) {
+        const DWORD error = GetLastError();
+        return error != 0 ? error : ERROR_GEN_FAILURE;
+    }
+    return 0;
+}
+
+}  // namespace
+
+RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
+    ProcessStart start{arguments};
+    const RunReport tried = StartInFittingForm(path, StartInForm, &start);
+    if (!tried.started) {
+        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
     }
     // Declared thread first: the process handle is closed first, then the thread's.
-    const OwnedHandle thread(process.hThread);
-    const OwnedHandle started(process.hProcess);
-    return WaitedFor(started.get());
+    const OwnedHandle thread(start.process.hThread);
+    const OwnedHandle started(start.process.hProcess);
+    return WaitedFor(started.get(), tried);
 }

@@ -6,20 +6,23 @@
 // SHELL32 and OLE32 are loaded from System32 on this path alone (dll_search.h), as USER32
 // is for a box, and the DLLs the shell loads by bare name ahead of them
 // (interface_libraries.h): a run that starts its target the ordinary way never loads
-// them, and the program imports neither at start. What Windows answered goes back in the report.
+// them, and the program imports neither at start. A path too long for the ANSI calls is
+// handed over in the form this Windows takes (program_path_form.h), as for the ordinary
+// start. What Windows answered goes back in the report.
 
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "rules/startup_record.h"
 #include "host/windows/dll_search.h"
 #include "host/windows/function_by_name.h"
 #include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
+#include "host/windows/program_path_form.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+#include "rules/startup_record.h"
 
 static_assert(kShellUseHotKey == SEE_MASK_HOTKEY && kShellUseMonitor == SEE_MASK_HMONITOR &&
               kShowNormal == SW_SHOWNORMAL);
@@ -69,6 +72,39 @@ BOOL ShellExecuteWithCom(const ShellFunctions& shell, SHELLEXECUTEINFOA& info) {
     return started;
 }
 
+// One form of the path (program_path_form.h) handed to the shell. The directory is always
+// the working directory, whatever the form: left to the shell, the program could start
+// in System32.
+struct ElevatedStart {
+    const ShellFunctions& shell;
+    const std::string& arguments;
+    const std::string& directory;
+    ShellShowRecord shown;
+    HANDLE process = nullptr;
+};
+
+DWORD StartElevatedInForm(void* context, const std::string& program, const char*) {
+    ElevatedStart& start = *static_cast<ElevatedStart*>(context);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof(info);
+    // A process handle to wait on; the start finished when the call returns; no box.
+    info.fMask =
+        SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | start.shown.mask;
+    info.lpVerb = "runas";
+    info.lpFile = program.c_str();
+    info.lpParameters = start.arguments.c_str();
+    info.lpDirectory = start.directory.c_str();
+    info.nShow = start.shown.show;
+    info.dwHotKey = start.shown.hotKey;
+    info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
+    if (!ShellExecuteWithCom(start.shell, info)) {
+        const DWORD error = GetLastError();
+        return error != 0 ? error : ERROR_GEN_FAILURE;
+    }
+    start.process = info.hProcess;
+    return 0;
+}
+
 }  // namespace
 
 RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::string& arguments,
@@ -77,28 +113,17 @@ RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::s
     if (shell.shellExecuteEx == nullptr) {
         return StartFailed(shell.bindError);
     }
-    const ShellShowRecord shown = ShellShowRecordOf(OwnStartupRecord());
-    SHELLEXECUTEINFOA info{};
-    info.cbSize = sizeof(info);
-    // A process handle to wait on; the start finished when the call returns; no box.
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | shown.mask;
-    info.lpVerb = "runas";
-    info.lpFile = path.c_str();
-    info.lpParameters = arguments.c_str();
-    // Always given: left to the shell, the program could start in System32.
-    info.lpDirectory = directory.c_str();
-    info.nShow = shown.show;
-    info.dwHotKey = shown.hotKey;
-    info.hMonitor = reinterpret_cast<HANDLE>(shown.monitor);
-    if (!ShellExecuteWithCom(shell, info)) {
-        return StartFailed(GetLastError());
+    ElevatedStart start{shell, arguments, directory, ShellShowRecordOf(OwnStartupRecord())};
+    // A declined prompt (1223) is no refusal for the path's length: no form is tried after
+    // it, so the prompt never comes twice.
+    RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);
+    if (!tried.started) {
+        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
     }
-    if (info.hProcess == nullptr) {
-        RunReport report;
-        report.started = true;
-        report.noProcess = true;
-        return report;
+    if (start.process == nullptr) {
+        tried.noProcess = true;
+        return tried;
     }
-    const OwnedHandle started(info.hProcess);
-    return WaitedFor(started.get());
+    const OwnedHandle started(start.process);
+    return WaitedFor(started.get(), tried);
 }

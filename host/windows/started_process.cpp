@@ -1,5 +1,7 @@
 #include "host/windows/started_process.h"
 
+#include <utility>
+
 #include "host/windows/windows_host.h"
 
 namespace {
@@ -12,12 +14,13 @@ RunReport FailedAt(RunReport report, DWORD error) {
 
 }  // namespace
 
-RunReport StartFailed(DWORD error) {
-    return FailedAt(RunReport{}, error);
+RunReport StartFailed(DWORD error, RunReport tried) {
+    tried.started = false;
+    return FailedAt(std::move(tried), error);
 }
 
-RunReport WaitedFor(HANDLE process) {
-    RunReport report;
+RunReport WaitedFor(HANDLE process, RunReport started) {
+    RunReport report = std::move(started);
     report.started = true;
     DWORD exitCode = 0;
     if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||

@@ -23,3 +23,18 @@ STARTUPINFOA TargetStartupInfo() {
     startup.hStdOutput = reinterpret_cast<HANDLE>(passed.output);
     return startup;
 }
+
+STARTUPINFOW TargetStartupInfoWide() {
+    const STARTUPINFOA passed = TargetStartupInfo();
+    STARTUPINFOW own{};
+    own.cb = sizeof(own);
+    GetStartupInfoW(&own);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = passed.dwFlags;
+    startup.wShowWindow = passed.wShowWindow;
+    startup.lpTitle = passed.lpTitle != nullptr ? own.lpTitle : nullptr;
+    startup.hStdInput = passed.hStdInput;
+    startup.hStdOutput = passed.hStdOutput;
+    return startup;
+}

@@ -9,3 +9,6 @@
 StartupRecord OwnStartupRecord();
 
 STARTUPINFOA TargetStartupInfo();
+
+// The same record for the wide start, its title the same one as the wide call gives it.
+STARTUPINFOW TargetStartupInfoWide();

@@ -31,7 +31,7 @@ HostOperations WindowsHostOperations();
 int WindowsParameterCount(void* context);
 std::string WindowsParameter(void* context, int index);
 std::string WindowsCurrentDirectory(void* context);
-bool WindowsRegularFileExists(void* context, const std::string& path);
+FileTest WindowsRegularFileExists(void* context, const std::string& path);
 bool WindowsImageRunnable(void* context, const std::string& path);
 std::string WindowsEnvironmentValue(void* context, const std::string& name);
 RunReport WindowsRunAndWait(void* context, const std::string& path, const std::string& arguments);

@@ -35,6 +35,9 @@ struct RobustnessCase {
     std::string candidate = "";        // the file started, or whose start fails
     std::string arguments = "";        // what the candidate gets behind the argument head
     std::size_t targetLineLength = 0;  // when given: the documented length of its command line
+    // The candidate's path is longer than Windows starts a program by: its command line
+    // carries the short form of the same file, where this Windows takes that.
+    bool byShortForm = false;
 };
 
 std::wstring LongForm(const std::string& path) {
@@ -84,6 +87,16 @@ private:
 
 RunOutcome ExpectedOutcome(const RobustnessCase& row, const std::string& directory) {
     RunOutcome outcome = EndingOutcome(row.expect, directory, row.candidate, row.arguments);
+    // Where this Windows takes no form of the path (a 32-bit process under Wine), nothing
+    // starts, silently, and never a lower-priority candidate.
+    const std::string path = directory + "\\" + row.candidate;
+    if (row.byShortForm && !StartsByShortForm(path)) {
+        return EndingOutcome(Ending::StartFails, directory, "", "");
+    }
+    if (row.byShortForm) {
+        outcome.target.commandLine =
+            "\"" + ShortPathOfFile(path) + "\"  " + kArgumentHead + row.arguments;
+    }
     // A block without the test's entries hands a started probe no mark.
     if (row.environmentAlone) {
         outcome.target.mark.clear();
@@ -266,21 +279,22 @@ std::vector<RobustnessCase> OversizedCases() {
          .contents = developer, .environment = LargeEnvironment(domainPad250 + "-qrVan"),
          .expect = Ending::NoTarget},
         // Working directories at the path limit.
-        {.name = "258 bytes, the longest Wine enters, holding every file: beyond the file "
-                 "functions, the first message",
+        {.name = "258 bytes, the longest Wine enters, holding every file: the marker is found "
+                 "and KXServer64.exe's 273-character path starts by its short form",
          .contents = {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe"),
                       Probe("KXMainD.exe")},
          .environment = {"USERDOMAIN=qrVan"}, .directoryLength = 258,
-         .expect = Ending::MarkerMissing},
-        {.name = "247 bytes: KXMain64.exe's 260-byte path exists but cannot be started: silent, "
-                 "KXMain.exe not tried",
+         .candidate = "KXServer64.exe", .arguments = kNoParameters, .byShortForm = true},
+        {.name = "247 bytes: KXMain64.exe's 260-byte path starts by its short form, KXMain.exe "
+                 "not tried",
          .contents = {Marker(), Probe("KXMain64.exe"), Probe("KXMain.exe")},
-         .directoryLength = 247, .expect = Ending::StartFails, .candidate = "KXMain64.exe",
-         .arguments = kNoParameters, .targetLineLength = 346},
-        {.name = "247 bytes: KXServer64.exe's 262-byte path is beyond the file functions and "
-                 "counts as missing: KXMain.exe",
+         .directoryLength = 247, .candidate = "KXMain64.exe", .arguments = kNoParameters,
+         .targetLineLength = 346, .byShortForm = true},
+        {.name = "247 bytes: KXServer64.exe's 262-byte path is found and starts by its short "
+                 "form, not KXMain.exe",
          .contents = {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")},
-         .directoryLength = 247, .candidate = "KXMain.exe", .arguments = kNoParameters},
+         .directoryLength = 247, .candidate = "KXServer64.exe", .arguments = kNoParameters,
+         .byShortForm = true},
     };
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
+#include "rules/system_text_insert.h"
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/support/feeding_chain.h"
 
@@ -80,7 +81,8 @@ std::vector<TraceCase> TraceCases() {
          {"working directory: @", "marker found: @ImpTrusk.hrb",
           "candidate missing: @KXServer64.exe", "candidate missing: @KXMain64.exe",
           "candidate missing: @KXClient64.exe", "candidate found: @KXMain.exe",
-          "chosen: @KXMain.exe", "<command line>", "start failed: error 193: " + notAProgram}},
+          "chosen: @KXMain.exe", "<command line>",
+          "start failed: error 193: " + WithInsertFilled(notAProgram, "@KXMain.exe")}},
         {"an argument string longer than any Windows takes: no start is tried",
          {Marker(), Probe("KXMain.exe")}, "launcher " + FeedingChain("x"), {}, Ending::StartFails,
          "KXMain.exe", "",

@@ -34,10 +34,14 @@ std::string CurrentDirectory(void* context) {
     return host.machine.currentDirectory;
 }
 
-bool RegularFileExists(void* context, const std::string& path) {
+FileTest RegularFileExists(void* context, const std::string& path) {
     RecordingHost& host = HostOf(context);
     Log(host, "RegularFileExists " + path);
-    return host.machine.regularFiles.count(path) != 0;
+    if (host.machine.regularFiles.count(path) != 0) {
+        return FileTest{true, 0, ""};
+    }
+    const auto failed = host.machine.failedTests.find(path);
+    return failed != host.machine.failedTests.end() ? failed->second : FileTest{false, 2, ""};
 }
 
 bool ImageRunnable(void* context, const std::string& path) {

@@ -4,6 +4,7 @@
 // message box. Trace lines are logged apart from the calls, and together with them in
 // the journal, so a test can see which answer each line follows.
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 struct ScriptedMachine {
     std::string currentDirectory;
     std::set<std::string> regularFiles;  // whole paths that exist and are no directory
+    // Whole paths whose test fails for another reason than that nothing is there: what
+    // RegularFileExists answers for them. Every other path that is no regular file
+    // answers ERROR_FILE_NOT_FOUND without a text.
+    std::map<std::string, FileTest> failedTests;
     // Whole paths of program images for a machine this Windows cannot run.
     std::set<std::string> foreignImages;
     std::string environmentBlock = std::string(1, '\0');

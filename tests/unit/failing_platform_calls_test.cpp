@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/recording_host.h"
 #include "tests/support/launcher_expectations.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/support/feeding_chain.h"
-#include "tests/support/recording_host.h"
 #include "tests/support/launcher_expectations.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 

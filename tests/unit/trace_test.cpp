@@ -11,8 +11,8 @@
 
 #include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/feeding_chain.h"
-#include "tests/support/recording_host.h"
 #include "tests/support/launcher_expectations.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
@@ -256,9 +256,10 @@ TEST(SequenceTraceTest, TheLastLineSaysWhatBecameOfTheStart) {
          "launcher: target started and ended with exit code 65536 (0x00010000)"},
         {"ended by an access violation", false, {true, true, 0xC0000005, 0, ""},
          "launcher: target started and ended with exit code 3221225477 (0xC0000005)"},
-        {"the start failed: code and system text", true,
+        {"the start failed: code and system text, its insert the program's path", true,
          {false, false, 0, 193, "%1 is not a valid Win32 application."},
-         "launcher: start failed: error 193: %1 is not a valid Win32 application."},
+         "launcher: start failed: error 193: C:\\App\\KXMain.exe is not a valid Win32 "
+         "application."},
         {"the start failed: no system text", true, {false, false, 0, 15100, ""},
          "launcher: start failed: error 15100"},
         {"the start failed: a system text with a line feed stays one line", true,

@@ -54,7 +54,7 @@ TEST(RegularFileExistsTest, AnswersForFilesDirectoriesAndFailures) {
     };
     for (const ExistsCase& row : rows) {
         SCOPED_TRACE(row.name + ": " + row.path);
-        EXPECT_EQ(WindowsRegularFileExists(nullptr, row.path), row.expected);
+        EXPECT_EQ(WindowsRegularFileExists(nullptr, row.path).exists, row.expected);
     }
     SetFileAttributesA(attributed.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

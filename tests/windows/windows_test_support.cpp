@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/windows/owned_handle.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/environment_value.h"
@@ -117,6 +118,77 @@ std::string MakeDirectoryOfLength(const std::string& base, std::size_t length) {
         CreateDirectoryA(path.c_str(), nullptr);
     }
     return path;
+}
+
+std::wstring ExtendedLengthPathOf(const std::string& path) {
+    return ExtendedLengthPath(Widen(path));
+}
+
+std::string ReadTextFile(const std::string& path) {
+    const OwnedHandle file(CreateFileW(ExtendedLengthPathOf(path).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file.get() != INVALID_HANDLE_VALUE &&
+           ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        content.append(buffer, read);
+    }
+    return content;
+}
+
+std::size_t Utf16Length(const std::string& text) {
+    return Widen(text).size();
+}
+
+std::string MakeDeepDirectory(const std::string& base, std::size_t length,
+                              const std::string& letter) {
+    CreateDirectoryW(ExtendedLengthPathOf(base).c_str(), nullptr);
+    std::string path = base;
+    for (std::size_t units = Utf16Length(base); units < length;) {
+        // Names of at most 80 units (240 bytes in UTF-8, within what a Linux file system
+        // takes for a name); never leave room for less than one unit.
+        std::size_t name = length - units - 1;
+        if (name > 80) {
+            name = name > 81 ? 80 : name - 2;
+        }
+        std::string component;
+        for (std::size_t i = 0; i < name; ++i) {
+            component += letter;
+        }
+        path += "\\" + component;
+        units += 1 + name;
+        CreateDirectoryW(ExtendedLengthPathOf(path).c_str(), nullptr);
+    }
+    return path;
+}
+
+std::string ShortPathOfFile(const std::string& path) {
+    return Utf8Of(ShortPathOf(Widen(path)));
+}
+
+bool StartsByShortForm(const std::string& path) {
+    // Under Wine, measured: a 64-bit process starts it, a 32-bit one does not. (A probe
+    // start from this program would not tell: outside the UTF-8 code page Wine refuses
+    // the short form with error 2 even where the launcher's start succeeds.)
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr) {
+        return sizeof(void*) == 8;
+    }
+    std::wstring commandLine = L"\"" + ShortPathOf(Widen(path)) + L"\"";
+    const std::wstring folder = Widen(path.substr(0, path.rfind('\\')));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, folder.c_str(), &startup, &process)) {
+        return false;
+    }
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 std::string ThisModuleFileName() {

@@ -30,9 +30,36 @@ struct CurrentDirectoryScope {
 
 void WriteTextFile(const std::string& path, const std::string& content);
 
-// Makes nested directories below `base` so that the deepest one's path has exactly
+// Makes `base` where it is missing, and nested directories below it so that the deepest one's path has exactly
 // `length` bytes, and returns that path.
 std::string MakeDirectoryOfLength(const std::string& base, std::size_t length);
+
+// Makes `base` where it is missing, and nested directories below it so that the deepest one's path has exactly
+// `length` UTF-16 units, as Windows counts it, and returns that path. The names are
+// `letter` (one UTF-8 character of the BMP, one unit) repeated, at most 80 units each;
+// they are made through the extended-length form, so at any length. `base` and the
+// result are UTF-8.
+std::string MakeDeepDirectory(const std::string& base, std::size_t length,
+                              const std::string& letter = "d");
+
+// UTF-8 `path` in the extended-length form the wide calls take at any length.
+std::wstring ExtendedLengthPathOf(const std::string& path);
+
+// The whole content of the file at UTF-8 `path` (any length); empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+
+// The length of UTF-8 `text` in UTF-16 units.
+std::size_t Utf16Length(const std::string& text);
+
+// The short (8.3) form of the existing file or folder `path` as Windows gives it, in
+// UTF-8; empty when it gives none.
+std::string ShortPathOfFile(const std::string& path);
+
+// Whether this Windows starts the program at UTF-8 `path` (a copy of the probe) by its
+// short form, with its folder given as the current directory. Under Wine the measured
+// answer: a 64-bit process does, a 32-bit one does not once the whole path is too long.
+// Elsewhere it is tried, suspended and ended at once, so the probe records nothing.
+bool StartsByShortForm(const std::string& path);
 
 std::string ThisModuleFileName();
 

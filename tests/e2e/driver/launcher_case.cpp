@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "host/windows/windows_api.h"
-#include "tests/support/wide_text.h"
 #include "tests/support/launcher_expectations.h"
+#include "tests/support/wide_text.h"
 
 const std::string kProbeMark = "e2e mark \xA0 42";
 const std::string kUnicodeProbeMark = "e2e mark \xCF\x89 42";  // U+03C9

@@ -9,8 +9,8 @@
 
 #include "tests/e2e/driver/launch.h"
 #include "tests/e2e/driver/run_outcome.h"
-#include "tests/windows/windows_test_support.h"
 #include "tests/support/launcher_expectations.h"
+#include "tests/windows/windows_test_support.h"
 
 // Windows paths of the programs under test, set once from the suite's command line.
 struct SuitePrograms {
