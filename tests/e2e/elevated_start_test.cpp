@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
+#include "rules/system_text_insert.h"
 #include "tests/e2e/driver/launcher_case.h"
 
 namespace {
@@ -161,7 +162,12 @@ TEST(ElevatedStartTest, AFailedStartAsAdministratorShowsNothing) {
     const std::string failed = "launcher: start as administrator failed: error ";
     EXPECT_EQ(lines.back().rfind(failed, 0), 0u) << lines.back();
     const std::string code = lines.back().substr(failed.size(), lines.back().find(':', failed.size()) - failed.size());
-    EXPECT_EQ(lines.back(), failed + code + ": " + SystemTextOf(std::stoul(code)) + "\n");
+    // The system's text with its "%1" standing for the program's path, as for the
+    // ordinary start.
+    EXPECT_EQ(lines.back(), failed + code + ": " +
+                                WithInsertFilled(SystemTextOf(std::stoul(code)),
+                                                 app.path + "\\KXMain.exe") +
+                                "\n");
 }
 
 // The shipped launcher starts a program that asks to run as administrator once, the
