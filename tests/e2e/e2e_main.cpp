@@ -10,6 +10,7 @@
 //   --launcher-elevation-required-without-default-dll-directories=PATH
 //   --probe-require-administrator=PATH                  for the start as administrator
 //   --probe-i386=PATH --probe-amd64=PATH                for the tests of the machines
+//   --short-form-start=PATH                             for the deep-folder tests
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs an X display, since the message boxes it reads must be shown.
 
@@ -59,6 +60,7 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--probe-require-administrator=", &SuitePrograms::probeRequireAdministrator, false},
     {"--probe-i386=", &SuitePrograms::probeI386, false},
     {"--probe-amd64=", &SuitePrograms::probeAmd64, false},
+    {"--short-form-start=", &SuitePrograms::shortFormStart, false},
 };
 
 bool TakeOption(const std::string& argument, SuitePrograms& programs) {
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     if (!AllNamed(programs)) {
         return 2;
     }
+    SetShortFormStartProgram(programs.shortFormStart);
     if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {
         std::fprintf(stderr, "No X display: the message boxes cannot be shown. Run the suite "
                              "inside scripts/with-wine-display.sh.\n");

@@ -168,27 +168,39 @@ std::string ShortPathOfFile(const std::string& path) {
     return Utf8Of(ShortPathOf(Widen(path)));
 }
 
+namespace {
+
+std::string& ShortFormStartProgram() {
+    static std::string program;
+    return program;
+}
+
+}  // namespace
+
+void SetShortFormStartProgram(const std::string& program) {
+    ShortFormStartProgram() = program;
+}
+
 bool StartsByShortForm(const std::string& path) {
-    // Under Wine, measured: a 64-bit process starts it, a 32-bit one does not. (A probe
-    // start from this program would not tell: outside the UTF-8 code page Wine refuses
-    // the short form with error 2 even where the launcher's start succeeds.)
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr) {
-        return sizeof(void*) == 8;
+    std::string program = ShortFormStartProgram();
+    if (program.empty()) {
+        const std::string self = ThisModuleFileName();
+        program = self.substr(0, self.rfind('\\') + 1) + "short_form_start.exe";
     }
-    std::wstring commandLine = L"\"" + ShortPathOf(Widen(path)) + L"\"";
-    const std::wstring folder = Widen(path.substr(0, path.rfind('\\')));
+    std::wstring commandLine = L"\"" + Widen(program) + L"\" \"" + Widen(path) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        nullptr, folder.c_str(), &startup, &process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
         return false;
     }
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    const OwnedHandle thread(process.hThread);
+    const OwnedHandle asked(process.hProcess);
+    DWORD exitCode = 1;
+    WaitForSingleObject(asked.get(), INFINITE);
+    GetExitCodeProcess(asked.get(), &exitCode);
+    return exitCode == 0;
 }
 
 std::string ThisModuleFileName() {

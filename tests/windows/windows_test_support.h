@@ -55,11 +55,15 @@ std::size_t Utf16Length(const std::string& text);
 // UTF-8; empty when it gives none.
 std::string ShortPathOfFile(const std::string& path);
 
-// Whether this Windows starts the program at UTF-8 `path` (a copy of the probe) by its
-// short form, with its folder given as the current directory. Under Wine the measured
-// answer: a 64-bit process does, a 32-bit one does not once the whole path is too long.
-// Elsewhere it is tried, suspended and ended at once, so the probe records nothing.
+// Whether this Windows starts a program at UTF-8 `path`, a path too long for the ANSI
+// calls, as the launcher would start it there (by its whole path, else its short form):
+// asked of short_form_start.exe, which makes that very start of a harmless program in the
+// same folder under a name of the same length. It runs in the UTF-8 code page as the
+// launcher does and is built for the same machine (under Wine a 32-bit process is refused
+// once the whole path is too long, a 64-bit one is not). The program is the one
+// SetShortFormStartProgram named, else short_form_start.exe beside this program.
 bool StartsByShortForm(const std::string& path);
+void SetShortFormStartProgram(const std::string& program);
 
 std::string ThisModuleFileName();
 

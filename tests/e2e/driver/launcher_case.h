@@ -36,6 +36,8 @@ struct SuitePrograms {
     std::string probeRequireAdministrator;
     std::string probeI386;   // the probe built for 32-bit x86
     std::string probeAmd64;  // the probe built for x64
+    // Asked whether this Windows starts a program by its short form as the launcher does.
+    std::string shortFormStart;
 };
 SuitePrograms& Programs();
 
