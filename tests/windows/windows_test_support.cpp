@@ -84,7 +84,8 @@ ScratchDirectory::ScratchDirectory(const std::string& name) {
 }
 
 ScratchDirectory::~ScratchDirectory() {
-    RemoveTree(Widen(path.substr(0, path.rfind('\\'))));
+    // Extended-length, so that a deep folder made inside goes too.
+    RemoveTree(ExtendedLengthPathOf(path.substr(0, path.rfind('\\'))));
 }
 
 CurrentDirectoryScope::CurrentDirectoryScope(const std::string& directory)
@@ -97,8 +98,8 @@ CurrentDirectoryScope::~CurrentDirectoryScope() {
 }
 
 void WriteTextFile(const std::string& path, const std::string& content) {
-    const OwnedHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const OwnedHandle file(CreateFileW(ExtendedLengthPathOf(path).c_str(), GENERIC_WRITE, 0,
+                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (file.get() != INVALID_HANDLE_VALUE) {
         WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written,

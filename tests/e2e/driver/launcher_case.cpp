@@ -98,6 +98,7 @@ DirectoryEntry TruncatedImage(const std::string& name) {
     return DirectoryEntry{name, EntryKind::TruncatedImage};
 }
 
+// Extended-length paths, so that a folder deeper than the ANSI limit fills on any Windows.
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
     for (const DirectoryEntry& entry : entries) {
         const std::string path = directory + "\\" + entry.name;
@@ -112,14 +113,16 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
             WriteTextFile(path, "");
             break;
         case EntryKind::Probe:
-            ASSERT_TRUE(CopyFileW(Widen(Programs().probe).c_str(), Widen(path).c_str(), FALSE))
+            ASSERT_TRUE(CopyFileW(Widen(Programs().probe).c_str(),
+                                  ExtendedLengthPathOf(path).c_str(), FALSE))
                 << "cannot copy the probe to " << path;
             break;
         case EntryKind::NotAProgram:
             WriteTextFile(path, "This file is no program.\r\n");
             break;
         case EntryKind::Directory:
-            ASSERT_TRUE(CreateDirectoryW(Widen(path).c_str(), nullptr)) << "cannot make " << path;
+            ASSERT_TRUE(CreateDirectoryW(ExtendedLengthPathOf(path).c_str(), nullptr))
+                << "cannot make " << path;
             break;
         case EntryKind::CopyOf:
             ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))

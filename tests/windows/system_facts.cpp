@@ -1,0 +1,51 @@
+#include "tests/windows/system_facts.h"
+
+#include "host/windows/owned_handle.h"
+#include "host/windows/windows_api.h"
+
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string WhyNoVisibleDesktop() {
+    if (RunsUnderWine()) {
+        return GetEnvironmentVariableA("DISPLAY", nullptr, 0) != 0
+                   ? ""
+                   : "no X display for Wine to show the message boxes on (run inside "
+                     "scripts/with-wine-display.sh)";
+    }
+    USEROBJECTFLAGS flags{};
+    const HWINSTA station = GetProcessWindowStation();
+    if (station == nullptr || !GetUserObjectInformationW(station, UOI_FLAGS, &flags,
+                                                         sizeof(flags), nullptr) ||
+        (flags.dwFlags & WSF_VISIBLE) == 0) {
+        return "no interactive desktop to show the message boxes on (a service or a "
+               "session without a desktop)";
+    }
+    return "";
+}
+
+std::string WhyTheShellWouldAskForAdministrator() {
+    if (RunsUnderWine()) {
+        return "";
+    }
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) {
+        return "this process's token cannot be read";
+    }
+    const OwnedHandle token(raw);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof(elevation), &size) &&
+        elevation.TokenIsElevated != 0) {
+        return "";
+    }
+    return "a start as administrator would bring up the Windows prompt, which no test run "
+           "can answer: run from an elevated prompt to test it";
+}
+
+bool AnsiCodePageIsTwoByte() {
+    CPINFO info{};
+    return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+}
