@@ -12,15 +12,29 @@
 //   --probe-i386=PATH --probe-amd64=PATH                for the tests of the machines
 //   --short-form-start=PATH                             for the deep-folder tests
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
-// The suite needs an X display, since the message boxes it reads must be shown.
+// The arguments are read as Windows gave them (UTF-16), so the programs may lie in a folder
+// of any name, such as the Windows test bundle's wherever it was unpacked; the suite hands
+// programs paths in the ANSI code page too, so where a path is not plain ASCII, copies of
+// the programs in a private folder under the temporary folder stand in for them, removed
+// again at the end.
+// The suite needs a desktop that is drawn, since the message boxes it reads must be shown:
+// without one it is skipped (system_facts.h).
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/windows/windows_api.h"
+// After windows.h, which the lean form keeps it out of.
+#include <shellapi.h>
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/wide_text.h"
+#include "tests/windows/suite_run.h"
+#include "tests/windows/system_facts.h"
+#include "tests/windows/windows_test_support.h"
 
 namespace {
 
@@ -74,6 +88,53 @@ bool TakeOption(const std::string& argument, SuitePrograms& programs) {
     return false;
 }
 
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The named programs that lie at paths outside plain ASCII, copied into one folder of the
+// temporary folder under their own names; the folder goes with this.
+struct StagedPrograms {
+    std::unique_ptr<ScratchDirectory> folder;
+
+    bool Stage(SuitePrograms& programs) {
+        for (const ProgramOption& option : kProgramOptions) {
+            std::string& path = programs.*option.path;
+            if (path.empty() || IsAscii(path)) {
+                continue;
+            }
+            if (folder == nullptr) {
+                folder = std::make_unique<ScratchDirectory>("programs");
+            }
+            const std::string copy = folder->path + path.substr(path.rfind('\\'));
+            if (!CopyFileW(Widen(path).c_str(), Widen(copy).c_str(), TRUE)) {
+                std::fprintf(stderr, "cannot copy %s to %s: error %lu\n", path.c_str(),
+                             copy.c_str(), GetLastError());
+                return false;
+            }
+            path = copy;
+        }
+        return true;
+    }
+};
+
+// The command line as Windows holds it, in UTF-8.
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8Of(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
 bool AllNamed(const SuitePrograms& programs) {
     for (const ProgramOption& option : kProgramOptions) {
         if (option.always && (programs.*option.path).empty()) {
@@ -86,7 +147,14 @@ bool AllNamed(const SuitePrograms& programs) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    std::vector<std::string> arguments = Utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    int argc = static_cast<int>(pointers.size());
+    char** argv = pointers.data();
     testing::InitGoogleTest(&argc, argv);
     SuitePrograms& programs = Programs();
     for (int i = 1; i < argc; ++i) {
@@ -98,11 +166,15 @@ int main(int argc, char** argv) {
     if (!AllNamed(programs)) {
         return 2;
     }
-    SetShortFormStartProgram(programs.shortFormStart);
-    if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {
-        std::fprintf(stderr, "No X display: the message boxes cannot be shown. Run the suite "
-                             "inside scripts/with-wine-display.sh.\n");
+    const std::string noDesktop = WhyNoVisibleDesktop();
+    if (!noDesktop.empty()) {
+        std::printf("skipped: %s\n", noDesktop.c_str());
+        return kSuiteSkipped;
+    }
+    StagedPrograms staged;
+    if (!staged.Stage(programs)) {
         return 2;
     }
-    return RUN_ALL_TESTS();
+    SetShortFormStartProgram(programs.shortFormStart);
+    return RunSuite();
 }

@@ -1,4 +1,6 @@
-// The start as administrator through the real shell. Wine starts a program that asks to
+// The start as administrator through the real shell, where it goes ahead without the
+// Windows prompt (under Wine, or run elevated on Windows; elsewhere the suite is skipped:
+// no test run can answer the prompt). Wine starts a program that asks to
 // run as administrator without asking, so the ordinary start never answers error 740
 // there: a test-only build whose ordinary start answers it takes the path, and starts the
 // probe through the real ShellExecuteExA "runas". Each row runs the shipped launcher and
@@ -14,6 +16,7 @@
 #include "host/windows/windows_api.h"
 #include "rules/system_text_insert.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -78,6 +81,9 @@ std::string RefusedLine() {
 }
 
 TEST(ElevatedStartTest, TheTargetGetsWhatTheOrdinaryStartGivesIt) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
     ASSERT_FALSE(Programs().launcherElevationRequired.empty())
         << "the suite was started without --launcher-elevation-required";
     const std::vector<ElevatedCase> rows = ElevatedCases();
@@ -134,6 +140,9 @@ TEST(ElevatedStartTest, TheTargetGetsWhatTheOrdinaryStartGivesIt) {
 
 // The launcher waits until the program it started as administrator has ended.
 TEST(ElevatedStartTest, WaitsUntilTheTargetHasEnded) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
     const CaseDirectory app("wait");
     Fill(app.path, {Marker(), Probe("KXMain.exe")});
     LauncherRun run{app.path, app.recordPath, "launcher.exe", {"PROBE_SLEEP_MS=1500"},
@@ -148,6 +157,9 @@ TEST(ElevatedStartTest, WaitsUntilTheTargetHasEnded) {
 // A start as administrator that fails shows nothing either: no box of the shell's, no
 // second try, exit code 0, and the trace gives the error with the system's text.
 TEST(ElevatedStartTest, AFailedStartAsAdministratorShowsNothing) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
     const CaseDirectory app("fails");
     Fill(app.path, {Marker(), NotAProgram("KXMain.exe")});
     LauncherRun run{app.path, app.recordPath, "launcher.exe", {},
@@ -171,8 +183,12 @@ TEST(ElevatedStartTest, AFailedStartAsAdministratorShowsNothing) {
 }
 
 // The shipped launcher starts a program that asks to run as administrator once, the
-// ordinary way: Wine starts it without asking, and nothing is started a second time.
+// ordinary way, where no prompt stands between: Wine starts it without asking, and so does
+// Windows for a starter that already runs elevated. Nothing is started a second time.
 TEST(ElevatedStartTest, TheShippedLauncherStartsAnAdministratorsProgramOnce) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
     ASSERT_FALSE(Programs().probeRequireAdministrator.empty())
         << "the suite was started without --probe-require-administrator";
     const CaseDirectory app("admin");

@@ -57,8 +57,10 @@ void RunTable(const std::vector<MachineCase>& rows) {
 }
 
 TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
-    ASSERT_EQ(NativeArchitecture(), PROCESSOR_ARCHITECTURE_INTEL)
-        << "this suite runs on 32-bit Windows: tests/e2e/on-32-bit-windows.sh";
+    if (NativeArchitecture() != PROCESSOR_ARCHITECTURE_INTEL) {
+        GTEST_SKIP() << "needs a 32-bit x86 Windows; this one is not (under Wine: "
+                        "tests/e2e/on-32-bit-windows.sh)";
+    }
     RunTable(WithDamagedHeaders({
         {"both builds: the 32-bit one starts",
          {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Ending::Started, "KXMain.exe"},
@@ -78,7 +80,9 @@ TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
 }
 
 TEST(SixtyFourBitWindowsTest, EveryCandidateThatExistsRuns) {
-    ASSERT_EQ(NativeArchitecture(), PROCESSOR_ARCHITECTURE_AMD64);
+    if (NativeArchitecture() != PROCESSOR_ARCHITECTURE_AMD64) {
+        GTEST_SKIP() << "needs an x64 Windows, which runs both builds; this one is not";
+    }
     RunTable(WithDamagedHeaders({
         {"both builds: the 64-bit one starts",
          {ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")}, Ending::Started,

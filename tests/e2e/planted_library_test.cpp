@@ -10,16 +10,19 @@
 // a Windows 7 without SetDefaultDllDirectories, none runs either.
 //
 // Wine hands a started process the DLL overrides of its starter's own environment, not
-// those of the block it is given: ctest runs this suite with kPreferPlanted set.
+// those of the block it is given: under Wine the suite is run with kPreferPlanted set
+// (by ctest, or by the Wine side of the test bundle's run); Windows needs no such setting.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -113,15 +116,22 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
           &programs.launcherElevationRequiredWithoutDefaultDllDirectories}) {
         ASSERT_FALSE(path->empty()) << "the suite was started without the planted-DLL programs";
     }
-    ASSERT_EQ(DllOverrides(), kPreferPlanted)
-        << "run with WINEDLLOVERRIDES=" << kPreferPlanted << ", or Wine loads its own DLLs";
-    const std::vector<PlantCase> rows = {
+    if (RunsUnderWine()) {
+        ASSERT_EQ(DllOverrides(), kPreferPlanted)
+            << "run with WINEDLLOVERRIDES=" << kPreferPlanted << ", or Wine loads its own DLLs";
+    }
+    std::vector<PlantCase> rows = {
         {"the first message", Shows::FirstMessage, {}, ""},
         {"the second message", Shows::SecondMessage, {Marker()}, ""},
         {"the fatal failure report", Shows::FatalFailureReport, {}, "access"},
         {"dwmapi.dll loaded by its bare name after the start", Shows::Nothing, {}, "load"},
         {"the start as administrator", Shows::ElevatedStart, {Marker(), Probe("KXMain.exe")}, ""},
     };
+    // A start as administrator that would bring up the Windows prompt cannot be run here.
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        std::printf("the start as administrator is left out: %s\n", asks.c_str());
+        rows.pop_back();
+    }
     const std::vector<Build> builds = {
         {"as shipped", programs.launcher, programs.crashProgram, false,
          programs.launcherElevationRequired},

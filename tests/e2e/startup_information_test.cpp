@@ -14,6 +14,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -93,14 +94,19 @@ TEST(StartupInformationTest, TheTargetIsShownAsADirectStartWouldShowIt) {
         const RunOutcome& direct = outcomes[2 * i];
         const RunOutcome& launched = outcomes[2 * i + 1];
         ASSERT_TRUE(direct.target.found);
-        // The values Wine fills in by itself stand as "*": present, whatever they are.
-        ProbeStartup seen = direct.target.startup;
-        for (std::string* value : {&seen.hotKey, &seen.monitor}) {
-            if (!value->empty()) {
-                *value = "*";
+        // What a direct start gives is Wine's own in the rows; Windows gives the hot key and
+        // the monitor as they were asked for, and the launcher is held to the direct start
+        // below on either. The values Wine fills in by itself stand as "*": present,
+        // whatever they are.
+        if (RunsUnderWine()) {
+            ProbeStartup seen = direct.target.startup;
+            for (std::string* value : {&seen.hotKey, &seen.monitor}) {
+                if (!value->empty()) {
+                    *value = "*";
+                }
             }
+            EXPECT_EQ(seen, rows[i].direct) << "a direct start, as the row says Wine gives it";
         }
-        EXPECT_EQ(seen, rows[i].direct) << "a direct start, as the row says Wine gives it";
         EXPECT_EQ(direct.target.inheritedHandle, rows[i].handsHandle ? "inherited" : "")
             << "a direct start holds the handle handed to it";
 

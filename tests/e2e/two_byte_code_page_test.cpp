@@ -87,8 +87,11 @@ std::vector<std::string> FoldersOf256Characters(std::size_t base, const std::str
 
 TEST(TwoByteCodePageTest, TheFolderWhoseLastByteIs0x5CIsTheWorkingDirectory) {
     const UINT codePage = GetACP();
-    ASSERT_TRUE(codePage == 932 || codePage == 936)
-        << "this suite runs in a two-byte code page: tests/e2e/in-own-locale.sh";
+    if (codePage != 932 && codePage != 936) {
+        GTEST_SKIP() << "needs a Windows whose ANSI code page is 932 (Japanese) or 936 "
+                        "(simplified Chinese); this one has "
+                     << codePage << " (under Wine: tests/e2e/in-own-locale.sh)";
+    }
     const std::string folder = FolderEndingIn0x5C(codePage);
     const std::string polish = "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // Łódź, outside the code page
     const std::vector<DirectoryEntry> app = {Marker(), Probe("KXMain.exe")};

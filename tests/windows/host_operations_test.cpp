@@ -19,6 +19,8 @@
 #include "host/windows/windows_host.h"
 #include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/pe_image_bytes.h"
+#include "tests/windows/plain_folder_run.h"
+#include "tests/windows/suite_run.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -310,6 +312,10 @@ int main(int argc, char** argv) {
     if (IsParameterTableChild()) {
         return WriteParameterTableOfThisProcess();
     }
+    // Its own path and the probe's beside it reach the ANSI calls.
+    if (const int rerun = RerunFromPlainFolder({"probe_target.exe"}); rerun >= 0) {
+        return rerun;
+    }
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunSuite();
 }

@@ -1,0 +1,84 @@
+@echo off
+rem The launcher's Windows test suites, run from wherever this archive was unpacked:
+rem every program is found beside this script. Each suite's result is printed as it ends,
+rem then one line "N passed, N failed, N skipped" (suites); the exit code is 1 when any
+rem failed. A suite that needs what this Windows lacks is skipped with one line saying
+rem why, and never counted as passed.
+rem Run it as the user who will use the product, not elevated. It writes nothing outside
+rem this folder but the system's temporary folder, and leaves nothing behind there.
+setlocal EnableExtensions DisableDelayedExpansion
+set "here=%~dp0"
+set "launcher=launcher.exe"
+if exist "%here%launcher64.exe" set "launcher=launcher64.exe"
+if not exist "%here%%launcher%" (
+    echo This folder holds no launcher.exe or launcher64.exe: unpack the whole archive.
+    exit /b 2
+)
+set "log=%TEMP%\launcher-tests-%RANDOM%%RANDOM%.log"
+set passed=0
+set failed=0
+set skipped=0
+
+set programs="--launcher=%here%%launcher%" "--probe=%here%probe_target.exe" "--crash-program=%here%e2e_crash_program.exe" "--planted-library=%here%planted_library.dll" "--launcher-default-dll-search=%here%e2e_launcher_default_dll_search.exe" "--crash-program-default-dll-search=%here%e2e_crash_program_default_dll_search.exe" "--launcher-without-default-dll-directories=%here%e2e_launcher_without_default_dll_directories.exe" "--launcher-without-utf8=%here%e2e_launcher_without_utf8.exe" "--launcher-elevation-required=%here%e2e_launcher_elevation_required.exe" "--launcher-elevation-required-default-dll-search=%here%e2e_launcher_elevation_required_default_dll_search.exe" "--launcher-elevation-required-without-default-dll-directories=%here%e2e_launcher_elevation_required_without_default_dll_directories.exe" "--probe-require-administrator=%here%probe_target_require_administrator.exe" "--probe-i386=%here%probe_target_i386.exe" "--probe-amd64=%here%probe_target_amd64.exe" "--short-form-start=%here%short_form_start.exe"
+
+echo Testing %launcher% in %here%
+call :program unit launcher_unit_tests.exe
+call :program host-operations host_operations_tests.exe
+call :program deep-paths deep_path_tests.exe
+call :program dll-search-fallback dll_search_fallback_tests.exe
+call :e2e launch "TypicalRunTest.*:OutcomeTest.*:CommandLineTest.*:WorkingDirectoryTest.*:LaunchSequenceTest.*:RobustnessTest.*"
+call :e2e fatal-failure "FatalFailureTest.*"
+call :e2e startup-information "StartupInformationTest.*"
+call :e2e shortcut "ShortcutTest.*"
+call :e2e machines "SixtyFourBitWindowsTest.*"
+if "%launcher%"=="launcher.exe" call :e2e machines-on-32-bit-windows "ThirtyTwoBitWindowsTest.*"
+call :e2e trace "TraceTest.*"
+call :e2e unicode "UnicodeTextTest.*"
+call :e2e two-byte-code-page "TwoByteCodePageTest.*"
+call :e2e deep-folders "DeepFolderTest.*"
+call :e2e start-as-administrator "ElevatedStartTest.*"
+call :e2e planted-libraries "PlantedLibraryTest.*"
+
+echo %passed% passed, %failed% failed, %skipped% skipped
+if %failed% gtr 0 exit /b 1
+exit /b 0
+
+rem :program NAME FILE - a test program that needs nothing named.
+:program
+"%here%%~2" --gtest_brief=1 > "%log%" 2>&1
+call :outcome %~1 %errorlevel%
+exit /b
+
+rem :e2e NAME FILTER - part of the end-to-end suite, with every program it runs named.
+:e2e
+"%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 > "%log%" 2>&1
+call :outcome %~1 %errorlevel%
+exit /b
+
+rem :outcome NAME CODE - counts and prints the suite's result from its exit code: 0 passed,
+rem 77 skipped (its output ends with "skipped: why"), anything else failed (its output shown).
+rem The reason is printed inside the loop, where no character of it can change the command.
+:outcome
+if "%2"=="0" (
+    set /a passed+=1
+    echo %1: passed
+) else if "%2"=="77" (
+    set /a skipped+=1
+    for /f "usebackq tokens=1,* delims=:" %%a in ("%log%") do if "%%a"=="skipped" echo %1: skipped:%%b
+) else (
+    set /a failed+=1
+    type "%log%"
+    echo %1: FAILED, exit code %2
+)
+call :remove-log
+exit /b
+
+rem :remove-log - a program the suite started may still hold the log open for a moment.
+:remove-log
+for /l %%t in (1,1,30) do (
+    del "%log%" >nul 2>&1
+    if not exist "%log%" exit /b
+    ping -n 2 127.0.0.1 >nul
+)
+echo Could not remove %log%
+exit /b
