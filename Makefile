@@ -21,12 +21,13 @@ native: deps
 test-native: native
 	ctest --preset native
 
-include mk/layers.mk mk/windows.mk mk/dist.mk mk/robustness.mk mk/bench.mk mk/screenshots.mk
+include mk/layers.mk mk/workflows.mk mk/windows.mk mk/dist.mk mk/robustness.mk mk/bench.mk mk/screenshots.mk
 
 # The order of `make test`: the cheap checks first, so a broken rule or a misplaced
 # include fails in seconds; the Wine suites last.
 TEST_STEPS := \
     test-layers \
+    test-workflows \
     test-native \
     test-reproducible \
     test-release \

@@ -12,6 +12,11 @@ packages=(
     xvfb xauth zip unzip imagemagick locales
     osslsigncode openssl python3
 )
+# Node.js and npm lint the workflows (mk/workflows.mk). Debian's packages only where no
+# npm is there: one that came with another Node.js build stays.
+if ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
