@@ -59,17 +59,16 @@ rem :outcome NAME CODE - counts and prints the suite's result from its exit code
 rem 77 skipped (its output ends with "skipped: why"), anything else failed (its output shown).
 rem The reason is printed inside the loop, where no character of it can change the command.
 :outcome
-if "%2"=="0" (
-    set /a passed+=1
-    echo %1: passed
-) else if "%2"=="77" (
-    set /a skipped+=1
-    for /f "usebackq tokens=1,* delims=:" %%a in ("%log%") do if "%%a"=="skipped" echo %1: skipped:%%b
-) else (
-    set /a failed+=1
-    type "%log%"
-    echo %1: FAILED, exit code %2
-)
+if "%2"=="0" set /a passed+=1
+if "%2"=="0" echo %1: passed
+if "%2"=="77" set /a skipped+=1
+if "%2"=="77" for /f "usebackq tokens=1,* delims=:" %%a in ("%log%") do if "%%a"=="skipped" echo %1: skipped:%%b
+if "%2"=="0" goto :counted
+if "%2"=="77" goto :counted
+set /a failed+=1
+type "%log%"
+echo %1: FAILED, exit code %2
+:counted
 call :remove-log
 exit /b
 

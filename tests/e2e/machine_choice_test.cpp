@@ -13,6 +13,7 @@
 
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ void RunTable(const std::vector<MachineCase>& rows) {
 }
 
 TEST(ThirtyTwoBitWindowsTest, A64BitCandidateIsPassedOver) {
-    if (NativeArchitecture() != PROCESSOR_ARCHITECTURE_INTEL) {
-        GTEST_SKIP() << "needs a 32-bit x86 Windows; this one is not (under Wine: "
-                        "tests/e2e/on-32-bit-windows.sh)";
+    if (const std::string why = WhyNot32BitX86Windows(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     RunTable(WithDamagedHeaders({
         {"both builds: the 32-bit one starts",

@@ -11,6 +11,7 @@
 #include "host/windows/windows_api.h"
 #include "rules/system_text_insert.h"
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 #include "tests/support/feeding_chain.h"
 
 namespace {
@@ -169,6 +170,9 @@ TEST(TraceTest, TextInAnyScriptShowsAsItIs) {
 // On a 32-bit Windows (this suite runs apart, in a 32-bit-only prefix) the 64-bit build
 // that stands first is passed over, and the line says why.
 TEST(ThirtyTwoBitWindowsTest, TheTraceNamesA64BitCandidatePassedOver) {
+    if (const std::string why = WhyNot32BitX86Windows(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     CaseBatch batch;
     LauncherRun& run = batch.Add({Marker(), ProbeAmd64("KXMain64.exe"), ProbeI386("KXMain.exe")});
     run.readTrace = true;

@@ -45,7 +45,11 @@ std::string WhyTheShellWouldAskForAdministrator() {
            "can answer: run from an elevated prompt to test it";
 }
 
-bool AnsiCodePageIsTwoByte() {
-    CPINFO info{};
-    return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+std::string WhyNot32BitX86Windows() {
+    SYSTEM_INFO native{};
+    GetNativeSystemInfo(&native);
+    return native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL
+               ? ""
+               : "needs a 32-bit x86 Windows; this one is not (under Wine: "
+                 "tests/e2e/on-32-bit-windows.sh)";
 }

@@ -16,5 +16,5 @@ std::string WhyNoVisibleDesktop();
 // asking, or where this process already runs elevated. Else why it would ask.
 std::string WhyTheShellWouldAskForAdministrator();
 
-// Whether the system's ANSI code page is one of two-byte characters (932, 936, 949, 950).
-bool AnsiCodePageIsTwoByte();
+// Empty on a 32-bit x86 Windows, which runs no 64-bit program; else why this is not one.
+std::string WhyNot32BitX86Windows();

@@ -57,7 +57,13 @@ void RemoveTree(const std::wstring& path) {
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryW(path.c_str());
+    // A process that ended in the folder may keep it in use for a moment (a 32-bit one
+    // under Wine, for a second or so).
+    for (int wait = 0; !RemoveDirectoryW(path.c_str()) &&
+                       GetLastError() == ERROR_SHARING_VIOLATION && wait < 100;
+         ++wait) {
+        Sleep(50);
+    }
 }
 
 std::string CurrentEnvironmentBlock() {
