@@ -266,7 +266,7 @@ TEST(ShortcutTest, TheLauncherGetsTheShortcutsFolderArgumentsAndRunSetting) {
         const ProbeRecord target = ReadProbeRecord(shellRecord);
         ASSERT_TRUE(target.found) << "the launcher started no target";
         EXPECT_EQ(shell.exitCode, 0u) << "the launcher's exit code";
-        EXPECT_EQ(Escaped(target.commandLine), Escaped(direct.target.commandLine))
+        EXPECT_EQ(target.commandLine, direct.target.commandLine)
             << "the arguments: the target's command line as the direct start gives it";
         EXPECT_EQ(target.currentDirectory, product) << "the folder: \"Start in\"";
         EXPECT_EQ(target.mark, kProbeMark) << "the environment the shell handed on";
