@@ -57,7 +57,7 @@ int RerunFromPlainFolder(const std::vector<std::string>& companions) {
     std::wstring commandLine = GetCommandLineW();
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+                        Widen(plain.path).c_str(), &startup, &process)) {
         std::fprintf(stderr, "cannot run the copy in %s: error %lu\n", plain.path.c_str(),
                      GetLastError());
         return 1;

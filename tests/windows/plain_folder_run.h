@@ -9,6 +9,7 @@
 
 // Where this program's path is plain ASCII: -1, and nothing done. Else copies this
 // program and `companions` (file names beside it) into a fresh folder under the temporary
-// folder, runs the copy there with this process's command line and standard handles,
+// folder, runs the copy there (its current directory too, which the tests come back to)
+// with this process's command line and standard handles,
 // removes the folder again, and returns the copy's exit code (1 when it could not run).
 int RerunFromPlainFolder(const std::vector<std::string>& companions);
