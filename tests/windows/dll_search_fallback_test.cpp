@@ -11,8 +11,8 @@
 // of the search anyway and the row proves nothing); after the restriction the other must
 // not. The planted DLL ends the process that loads it, so each load is a child's.
 //
-//   dll_search_fallback_tests [--planted-library=WINDOWS_PATH] [gtest options]
-// The planted DLL is planted_library.dll beside this program unless named. Exit codes as
+//   dll_search_fallback_tests [gtest options]
+// The planted DLL is planted_library.dll beside this program. Exit codes as
 // tests/windows/suite_run.h gives them: under Wine the row is skipped (77).
 
 #include <gtest/gtest.h>
@@ -41,33 +41,11 @@ constexpr DWORD kChildBoundMilliseconds = 30000;
 
 const std::string kChildOption = "--load-by-bare-name=";
 const std::string kRestrictedOption = "--restricted";
-const std::string kPlantedLibraryOption = "--planted-library=";
 
-std::wstring& PlantedLibrary() {
-    static std::wstring path;
-    return path;
-}
-
-// Wide, so that a folder in any script holds this program as well.
-std::wstring ThisProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-std::wstring FromAnsi(const std::string& text) {
-    const int size =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
+// planted_library.dll beside this program.
+std::wstring PlantedLibrary() {
+    const std::wstring self = ThisModuleFileNameWide();
+    return self.substr(0, self.find_last_of(L'\\') + 1) + L"planted_library.dll";
 }
 
 // The child run's part: the load, after the restriction when asked.
@@ -87,7 +65,7 @@ struct ChildLoad {
 
 // A child run of this program in `folder` that loads `name` by its bare name.
 ChildLoad LoadInChild(const std::string& folder, const std::string& name, bool restricted) {
-    const std::wstring self = ThisProgram();
+    const std::wstring self = ThisModuleFileNameWide();
     std::wstring commandLine = L"\"" + self + L"\" " +
                                Widen(kChildOption + name + (restricted ? " " + kRestrictedOption : ""));
     STARTUPINFOW startup{};
@@ -155,8 +133,6 @@ int main(int argc, char** argv) {
             childLoad = argument.substr(kChildOption.size());
         } else if (argument == kRestrictedOption) {
             restricted = true;
-        } else if (argument.rfind(kPlantedLibraryOption, 0) == 0) {
-            PlantedLibrary() = FromAnsi(argument.substr(kPlantedLibraryOption.size()));
         } else {
             std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
             return 2;
@@ -164,10 +140,6 @@ int main(int argc, char** argv) {
     }
     if (!childLoad.empty()) {
         return LoadByBareName(childLoad, restricted);
-    }
-    if (PlantedLibrary().empty()) {
-        const std::wstring self = ThisProgram();
-        PlantedLibrary() = self.substr(0, self.find_last_of(L'\\') + 1) + L"planted_library.dll";
     }
     return RunSuite();
 }

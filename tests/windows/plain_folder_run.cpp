@@ -18,16 +18,10 @@ bool IsAscii(const std::wstring& text) {
     return true;
 }
 
-std::wstring ThisProgramPath() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
-}
-
 }  // namespace
 
 int RerunFromPlainFolder(const std::vector<std::string>& companions) {
-    const std::wstring self = ThisProgramPath();
+    const std::wstring self = ThisModuleFileNameWide();
     if (IsAscii(self)) {
         return -1;
     }

@@ -66,6 +66,8 @@ bool StartsByShortForm(const std::string& path);
 void SetShortFormStartProgram(const std::string& program);
 
 std::string ThisModuleFileName();
+// The same, whole in UTF-16, for a program that may lie in a folder of any name and length.
+std::wstring ThisModuleFileNameWide();
 
 // The system's own text for a Windows error code as FormatMessageA gives it, without the
 // line end at its close: what a report of that error must show. Empty when it has none.
