@@ -21,10 +21,12 @@ native: deps
 test-native: native
 	ctest --preset native
 
-include mk/layers.mk mk/workflows.mk mk/windows.mk mk/dist.mk mk/robustness.mk mk/bench.mk mk/screenshots.mk
+include mk/layers.mk mk/workflows.mk mk/windows.mk mk/dist.mk mk/robustness.mk mk/bench.mk mk/screenshots.mk \
+    mk/docs.mk
 
 # The order of `make test`: the cheap checks first, so a broken rule or a misplaced
-# include fails in seconds; the Wine suites last.
+# include fails in seconds; the Wine suites next; the documentation's samples last, as
+# they compare with what the steps before them printed.
 TEST_STEPS := \
     test-layers \
     test-workflows \
@@ -33,7 +35,8 @@ TEST_STEPS := \
     test-release \
     test-sanitizers \
     test-fuzz-short \
-    test-windows
+    test-windows \
+    test-docs
 
 # Sequential on purpose: each step builds on the tools the first one installed.
 test:

@@ -10,10 +10,13 @@
 #                           fails, silently
 # For each run it shows the trace the launcher sent (read as its debugger), each message
 # box as read back from the screen, the exit code and what the target received; a
-# picture of each box goes to build/demo/<arch>/message-*.png.
+# picture of each box goes to build/demo/<arch>/message-*.png, and the whole output to
+# build/demo/output.txt as well (the README's samples of the trace are taken from it).
 #
 # The demo has a Wine prefix of its own (build/demo/wine-prefix), in which Wine draws the
-# boxes' frames; it is made while the programs build. JOBS sets the build's parallelism.
+# boxes' frames; it is made while the programs build. The folders lie on its drive C:, as
+# C:\Demo\win32\... and C:\Demo\win64\..., so every path a run shows is the same in any
+# checkout. JOBS sets the build's parallelism.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 demo=$here/build/demo
@@ -42,20 +45,21 @@ take_pictures() {
 
 # The four runs of each program in a folder of its own, as the observer takes them.
 runs_of() {
-    local launcher place
+    local launcher place pictures
     launcher=$(windows_path "$here/build/$1/launcher.exe")
-    place=$demo/$1
+    place="C:\\Demo\\$1"
+    pictures=$demo/$1
     printf '%s\0' \
-        "$launcher" "the product folder: the target starts" "$(windows_path "$place/Produkt Łódź Ω")" \
+        "$launcher" "the product folder: the target starts" "$place\\Produkt Łódź Ω" \
         'launcher.exe 4711 "Q 2" C:\Data\in.txt' - \
         "$launcher" "another folder, as from a shortcut without \"Start in\": the first message" \
-        "$(windows_path "$place/Other Folder")" "launcher.exe" \
-        "$(windows_path "$place/message-marker-missing.png")" \
+        "$place\\Other Folder" "launcher.exe" \
+        "$(windows_path "$pictures/message-marker-missing.png")" \
         "$launcher" "ImpTrusk.hrb but no program: the second message" \
-        "$(windows_path "$place/Folder Without Program")" "launcher.exe" \
-        "$(windows_path "$place/message-no-target.png")" \
+        "$place\\Folder Without Program" "launcher.exe" \
+        "$(windows_path "$pictures/message-no-target.png")" \
         "$launcher" "KXMain.exe is no program: the start fails, silently, and the trace says why" \
-        "$(windows_path "$place/Damaged Program")" "launcher.exe 4711" -
+        "$place\\Damaged Program" "launcher.exe 4711" -
 }
 
 # On the virtual screen: the observer runs all eight at once.
@@ -82,8 +86,14 @@ for arch in win32 win64; do
         >>"$demo/cmake-$arch.log"
 done
 
+if ! wait $prefix; then
+    cat "$demo/wine-prefix.log" >&2
+    exit 1
+fi
+# On the prefix's drive C:, once the prefix is made.
 for arch in win32 win64; do
-    place=$demo/$arch
+    rm -rf "${demo:?}/$arch" && mkdir -p "$demo/$arch"
+    place=$WINEPREFIX/drive_c/Demo/$arch
     rm -rf "$place" && mkdir -p "$place"
     mkdir "$place/Produkt Łódź Ω" "$place/Other Folder" "$place/Folder Without Program" \
         "$place/Damaged Program"
@@ -92,14 +102,9 @@ for arch in win32 win64; do
     cp "$here/build/$arch/demo_target.exe" "$place/Produkt Łódź Ω/KXMain.exe"
     echo "This file is no program." >"$place/Damaged Program/KXMain.exe"
 done
-
-if ! wait $prefix; then
-    cat "$demo/wine-prefix.log" >&2
-    exit 1
-fi
 trap 'wineserver -k 2>/dev/null || true' EXIT
 status=0
-xvfb-run -a -s "-screen 0 1600x900x24" "$0" --on-screen || status=$?
+xvfb-run -a -s "-screen 0 1600x900x24" "$0" --on-screen | tee "$demo/output.txt" || status=$?
 
 echo "Pictures of the messages:"
 ls "$demo"/win*/*.png | sed "s|^$here/|  |"

@@ -24,7 +24,7 @@ test-windows: windows
 	$(MAKE) --no-print-directory windows-tests \
 	    RELEASE_ARCHIVE=$(firstword $(wildcard build/reproducible/first/dist/launcher-[0-9]*.zip))
 	version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt) && \
-	    scripts/with-wine-display.sh tests/bundle/run-under-wine.sh \
+	    BUNDLE_OUTPUT_DIR=$(CURDIR)/$(SAMPLE_RUNS)/bundle scripts/with-wine-display.sh tests/bundle/run-under-wine.sh \
 	        dist/launcher-tests-$$version-win32.zip dist/launcher-tests-$$version-win64.zip
 
 # Builds the two launchers and what the demo needs (no test suite), runs each in four

@@ -4,7 +4,8 @@
 # and characters outside the ANSI code page, and its run-tests.cmd started there by Wine's
 # cmd. Fails unless each run ends with "N passed, 0 failed, N skipped" and exit code 0,
 # and unless the temporary folder holds what it held before. Needs the project's Wine
-# prefix and a display (scripts/with-wine-display.sh).
+# prefix and a display (scripts/with-wine-display.sh). With BUNDLE_OUTPUT_DIR set, each
+# archive's console output is kept there as NAME.out (the README shows it).
 #   run-under-wine.sh ARCHIVE...
 set -euo pipefail
 [[ $# -ge 1 ]] || { echo "usage: $0 ARCHIVE..." >&2; exit 2; }
@@ -31,6 +32,10 @@ for archive in "$@"; do
     (cd "$folder" && wine cmd /c run-tests.cmd </dev/null 2>&1) | tr -d '\r' | tee "$root/$name.out"
     code=${PIPESTATUS[0]}
     set -e
+    if [[ -n ${BUNDLE_OUTPUT_DIR:-} ]]; then
+        mkdir -p "$BUNDLE_OUTPUT_DIR"
+        cp "$root/$name.out" "$BUNDLE_OUTPUT_DIR/$name.out"
+    fi
     last=$(tail -n 1 "$root/$name.out")
     if [[ ! $last =~ ^[0-9]+\ passed,\ 0\ failed,\ [0-9]+\ skipped$ || $code -ne 0 ]]; then
         echo "$name: run-tests.cmd ended with exit code $code and: ${last:-nothing}" >&2

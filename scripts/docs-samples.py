@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Keeps the documentation's samples of program output true to real runs.
+
+    docs-samples.py check|write [--root DIR] FILE...
+
+A sample is a block of a document that shows what a program printed. It is marked by a
+line of its own just before it:
+
+    <!-- sample: KIND ARGUMENT... -->
+
+In Markdown the block is the fenced block that follows the marker; in plain text it runs
+to a line `<!-- end of sample -->` (both marker lines carry the block's indentation, and
+make-dist.sh drops them from the shipped text). KIND names the run the block comes from
+(see SOURCES below); each reads what that run left under the build tree, with the parts
+that vary from run to run (temporary folders, build paths) put in a fixed form. Every
+picture a Markdown file shows from docs/ must match the one `make screenshots` draws
+now (a copy of it under build/samples/screenshots), pixel for pixel. A table after a
+marker `<!-- explains: demo-trace -->` must have a row for every line of the demo's
+traces, and each of its rows must name a line the launcher's trace wording holds.
+
+check fails, with a diff, when a block differs from its run, when the run is missing, or
+when a marker names no known run; write rewrites the blocks (and copies the pictures)
+from the latest runs.
+"""
+
+import argparse
+import difflib
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zipfile
+
+MARKER = re.compile(r"^(\s*)<!-- sample: (.+?) -->\s*$")
+EXPLAINS = re.compile(r"^<!-- explains: (\S+) -->\s*$")
+END = "<!-- end of sample -->"
+PICTURE = re.compile(r"!\[[^\]]*\]\((docs/[^)]+\.png)\)")
+
+
+class MissingRun(Exception):
+    """The run a sample comes from has left nothing to compare with."""
+
+
+class Runs:
+    """The outputs the runs of `make test` (and `make bench`) left under ROOT."""
+
+    def __init__(self, root):
+        self.root = root
+        self.samples = os.path.join(root, "build", "samples")
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def read(self, path, made_by):
+        if not os.path.isfile(path):
+            raise MissingRun(f"{os.path.relpath(path, self.root)} is missing: run {made_by}")
+        with open(path, encoding="utf-8") as file:
+            return file.read().replace("\r\n", "\n").split("\n")[:-1] or [""]
+
+    def one(self, pattern, made_by):
+        found = sorted(glob.glob(self.path(pattern)))
+        if not found:
+            raise MissingRun(f"nothing matches {pattern}: run {made_by}")
+        return found[-1]
+
+    # The console output of run-tests.cmd, from the bundle's run under Wine.
+    def bundle(self, arch, part="all"):
+        out = self.one(f"build/samples/bundle/launcher-tests-*-{arch}.out", "make test-windows")
+        lines = [re.sub(r"^(Testing \S+ in ).*$", r"\1<folder>\\", line)
+                 for line in self.read(out, "make test-windows")]
+        if part == "last":
+            return lines[-1:]
+        if part != "all":
+            raise ValueError(f"bundle takes 'all' or 'last', not {part!r}")
+        return lines
+
+    # The file names in the release archive that the reproducibility check made.
+    def release_files(self):
+        archive = self.one("build/reproducible/first/dist/launcher-[0-9]*.zip",
+                           "make test-reproducible")
+        with zipfile.ZipFile(archive) as packed:
+            return packed.namelist()
+
+    # make demo's output: "== program" heads, then one "-- title" block for each run,
+    # found here by the last part of the folder it was started in.
+    def demo_runs(self):
+        runs = {}
+        arch = None
+        current = None
+        for line in self.read(self.path("build", "demo", "output.txt"), "make demo"):
+            head = re.match(r"^== .*\\(win32|win64)\\launcher\.exe$", line)
+            if head:
+                arch = head.group(1)
+                continue
+            if line.startswith("-- "):
+                current = [line]
+                continue
+            if current is None:
+                continue
+            folder = re.match(r"^   started in  .*\\([^\\]+)$", line)
+            if folder:
+                runs[(arch, folder.group(1))] = current
+            if line == "":
+                current = None
+            elif not line.startswith("   its picture: "):
+                current.append(line)
+        return runs
+
+    def demo_run(self, arch, folder):
+        runs = self.demo_runs()
+        if (arch, folder) not in runs:
+            raise MissingRun(f"make demo's output has no run of {arch} in {folder!r}")
+        return runs[(arch, folder)]
+
+    def demo(self, arch, *folder):
+        return self.demo_run(arch, " ".join(folder))
+
+    def demo_trace(self, arch, *folder):
+        return trace_of(self.demo_run(arch, " ".join(folder)))
+
+    # The latest `make bench` run, as it recorded itself.
+    def launch_cost(self):
+        return self.read(self.path("docs", "launch-cost.txt"), "make bench")
+
+    # Any output a run keeps under build/samples/ (a path below it).
+    def output(self, relative):
+        return self.read(os.path.join(self.samples, relative), "make test")
+
+
+def trace_of(run):
+    """The lines of a demo run's trace, as the launcher sent them."""
+    lines = []
+    inside = False
+    for line in run:
+        if line == "   trace, as a debugger reads it:":
+            inside = True
+        elif inside and line.startswith("     "):
+            lines.append(line[5:])
+        else:
+            inside = False
+    return lines
+
+
+SOURCES = {
+    "bundle": Runs.bundle,
+    "release-files": Runs.release_files,
+    "demo": Runs.demo,
+    "demo-trace": Runs.demo_trace,
+    "launch-cost": Runs.launch_cost,
+    "output": Runs.output,
+}
+
+
+def expected_lines(runs, spec):
+    kind, *arguments = spec.split()
+    if kind not in SOURCES:
+        raise MissingRun(f"no run is known as {kind!r} (known: {', '.join(sorted(SOURCES))})")
+    try:
+        return SOURCES[kind](runs, *arguments)
+    except TypeError as error:
+        raise MissingRun(f"{spec!r}: {error}") from error
+
+
+def blocks(lines):
+    """(marker index, first line, end line, indent, spec) for each sample in a document."""
+    for index, line in enumerate(lines):
+        marker = MARKER.match(line)
+        if not marker:
+            continue
+        indent, spec = marker.group(1), marker.group(2)
+        start = index + 1
+        if start < len(lines) and lines[start].strip().startswith("```"):
+            fence = lines[start].strip()[:3]
+            end = next((i for i in range(start + 1, len(lines))
+                        if lines[i].strip() == fence), None)
+            first = start + 1
+        else:
+            end = next((i for i in range(start, len(lines))
+                        if lines[i] == indent + END), None)
+            first = start
+        yield index, first, end, indent, spec
+
+
+def trace_wording(root):
+    """The text of every trace constant in launcher/trace_texts.h."""
+    path = os.path.join(root, "launcher", "trace_texts.h")
+    with open(path, encoding="utf-8") as file:
+        source = file.read()
+    texts = []
+    for value in re.findall(r"=\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+);", source):
+        texts.append("".join(re.findall(r"\"((?:[^\"\\]|\\.)*)\"", value)))
+    return texts
+
+
+def row_pattern(form):
+    """A trace line's form as a table writes it (`chosen: …`, `error N`) as a pattern."""
+    pattern = ""
+    for piece in re.split(r"(…|<[^>]+>|\b[NM]\b)", form):
+        if piece == "…" or piece.startswith("<"):
+            pattern += ".*"
+        elif piece in ("N", "M"):
+            pattern += r"\d+"
+        else:
+            pattern += re.escape(piece)
+    return pattern
+
+
+def check_explained_table(lines, index, runs, name, problems):
+    """The table after an `explains` marker against the lines its runs printed."""
+    kind = EXPLAINS.match(lines[index]).group(1)
+    if kind != "demo-trace":
+        problems.append(f"{name}:{index + 1}: no run is known as {kind!r} for a table")
+        return
+    rows = []
+    for number in range(index + 1, len(lines)):
+        line = lines[number]
+        if not line.startswith("|"):
+            if rows:
+                break
+            continue
+        first_cell = line.split("|")[1]
+        forms = re.findall(r"`([^`]+)`", first_cell)
+        if forms:
+            rows.append((number, forms))
+    wording = trace_wording(runs.root)
+    for number, forms in rows:
+        for form in forms:
+            lead = re.split(r"…|<[^>]+>|\b[NM]\b", form)[0].rstrip(" :,(")
+            if lead and not any(text and (text.startswith(lead) or lead.startswith(text))
+                                for text in wording):
+                problems.append(f"{name}:{number + 1}: the trace has no line that begins "
+                                f"{lead!r}")
+    patterns = [re.compile(row_pattern(form)) for _, forms in rows for form in forms]
+    try:
+        traced = [line for run in runs.demo_runs().values() for line in trace_of(run)]
+    except MissingRun as missing:
+        problems.append(f"{name}:{index + 1}: {missing}")
+        return
+    for line in dict.fromkeys(traced):
+        text = line.removeprefix("launcher: ")
+        if not any(pattern.fullmatch(text) for pattern in patterns):
+            problems.append(f"{name}:{index + 1}: no row of the table explains the traced "
+                            f"line {line!r}")
+
+
+def same_picture(first, second):
+    result = subprocess.run(["compare", "-metric", "AE", first, second, "null:"],
+                            capture_output=True, text=True)
+    return result.returncode == 0 and result.stderr.strip() == "0", result.stderr.strip()
+
+
+def check_pictures(text, runs, name, write, problems):
+    for picture in dict.fromkeys(PICTURE.findall(text)):
+        drawn = os.path.join(runs.samples, "screenshots", os.path.basename(picture))
+        shown = runs.path(picture)
+        if not os.path.isfile(drawn):
+            problems.append(f"{name}: {picture}: no picture drawn by this build "
+                            f"({os.path.relpath(drawn, runs.root)}): run make test-docs")
+            continue
+        same, differing = (False, "no such file") if not os.path.isfile(shown) \
+            else same_picture(drawn, shown)
+        if same:
+            continue
+        if write:
+            shutil.copyfile(drawn, shown)
+            print(f"{picture}: taken from this build's screenshot")
+        else:
+            problems.append(f"{name}: {picture} is not what this build shows "
+                            f"({differing} pixels differ): run make docs-samples")
+
+
+def process(path, runs, write):
+    name = os.path.relpath(path, runs.root) if os.path.isabs(path) else path
+    with open(path, encoding="utf-8", newline="") as file:
+        text = file.read()
+    lines = text.split("\n")
+    problems = []
+    replacements = []
+    for index, first, end, indent, spec in blocks(lines):
+        if end is None:
+            problems.append(f"{name}:{index + 1}: sample {spec!r} has no end")
+            continue
+        try:
+            expected = [indent + line if line else line for line in expected_lines(runs, spec)]
+        except MissingRun as missing:
+            problems.append(f"{name}:{index + 1}: sample {spec!r}: {missing}")
+            continue
+        shown = lines[first:end]
+        if shown == expected:
+            continue
+        if write:
+            replacements.append((first, end, expected))
+            continue
+        diff = difflib.unified_diff(shown, expected, f"{name}, from line {first + 1}",
+                                    "what the run printed", lineterm="")
+        problems.append(f"{name}:{index + 1}: sample {spec!r} differs from its run:\n"
+                        + "\n".join(diff))
+    for index, line in enumerate(lines):
+        if EXPLAINS.match(line):
+            check_explained_table(lines, index, runs, name, problems)
+    if name.endswith(".md"):
+        check_pictures(text, runs, name, write, problems)
+    if replacements:
+        for first, end, expected in reversed(replacements):
+            lines[first:end] = expected
+        with open(path, "w", encoding="utf-8", newline="") as file:
+            file.write("\n".join(lines))
+        print(f"{name}: {len(replacements)} sample(s) taken from their runs")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("mode", choices=["check", "write"])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
+    parser.add_argument("files", nargs="+")
+    options = parser.parse_args()
+    runs = Runs(os.path.abspath(options.root))
+    problems = []
+    count = 0
+    for path in options.files:
+        problems += process(path, runs, options.mode == "write")
+        with open(path, encoding="utf-8") as file:
+            count += sum(1 for line in file if MARKER.match(line))
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        print(f"{len(problems)} sample(s) do not match their runs", file=sys.stderr)
+        return 1
+    if options.mode == "check":
+        print(f"docs: {count} samples match their runs")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
