@@ -1,17 +1,25 @@
 # `make bench`: the launch cost under Wine for both programs, then the growth of the byte
 # rules (native, optimised). Benchmarks, not tests: `make test` only builds them, so they
 # are not in TEST_STEPS.
+#   make bench ROUNDS=40   the number of timed rounds of each way to start (default 20)
+# The launch cost's output, headed by the date, the machine's load and the rounds, is kept
+# in docs/launch-cost.txt: the README shows that file, so commit it with the README.
 
 .PHONY: bench bench-launch bench-rules
 
 BENCH_NATIVE_DIR := build/bench-native
+ROUNDS ?= 20
 
 # One after the other, so neither disturbs the other's timing.
 bench:
 	@$(MAKE) --no-print-directory bench-launch && $(MAKE) --no-print-directory bench-rules
 
 bench-launch: windows
-	bench/run-launch-cost.sh
+	{ echo "make bench ROUNDS=$(ROUNDS), $$(date -u '+%Y-%m-%d %H:%M UTC'), $$(wine --version)," \
+	      "$$(nproc) processors, load average $$(cut -d' ' -f1-3 /proc/loadavg) at the start" && \
+	  echo && bench/run-launch-cost.sh --rounds $(ROUNDS); } >build/launch-cost.txt
+	mv build/launch-cost.txt docs/launch-cost.txt
+	cat docs/launch-cost.txt
 
 bench-rules: deps
 	cmake -S . -B $(BENCH_NATIVE_DIR) -DCMAKE_BUILD_TYPE=Release -DLAUNCHER_BUILD_TESTS=OFF

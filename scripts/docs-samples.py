@@ -105,7 +105,7 @@ class Runs:
             if line == "":
                 current = None
             elif not line.startswith("   its picture: "):
-                current.append(line)
+                current.append(fixed_domain(line))
         return runs
 
     def demo_run(self, arch, folder):
@@ -141,6 +141,12 @@ def trace_of(run):
         else:
             inside = False
     return lines
+
+
+def fixed_domain(line):
+    """USERDOMAIN is the machine's own: Wine takes it from the host's name."""
+    return re.sub(r"(USERDOMAIN (?:admits|does not admit) the developer candidates: ).*$",
+                  r"\1<domain>", line)
 
 
 SOURCES = {

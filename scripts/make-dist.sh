@@ -74,8 +74,10 @@ if $signing; then
     sign launcher64.exe
     rm -rf "$stage/secret"
 fi
-# Windows line endings for the text a deployer opens in Notepad.
-sed "s/@VERSION@/$version/; s/\$/\r/" "$here/dist-files/USAGE.txt" > "$stage/USAGE.txt"
+# Windows line endings for the text a deployer opens in Notepad; without the lines that
+# mark its samples of program output for the documentation check.
+sed "/^ *<!-- sample: .* -->\$/d; /^ *<!-- end of sample -->\$/d; s/@VERSION@/$version/; s/\$/\r/" \
+    "$here/dist-files/USAGE.txt" > "$stage/USAGE.txt"
 (cd "$stage" && sha256sum --binary launcher.exe launcher64.exe USAGE.txt > SHA256SUMS)
 
 files=(launcher.exe launcher64.exe USAGE.txt SHA256SUMS)

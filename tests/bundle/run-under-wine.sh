@@ -29,9 +29,11 @@ for archive in "$@"; do
     echo "== $name, unpacked in $folder"
     # From inside the folder: the script finds everything beside itself.
     set +e
+    started=$SECONDS
     (cd "$folder" && wine cmd /c run-tests.cmd </dev/null 2>&1) | tr -d '\r' | tee "$root/$name.out"
     code=${PIPESTATUS[0]}
     set -e
+    echo "== $name: run-tests.cmd took $((SECONDS - started)) s"
     if [[ -n ${BUNDLE_OUTPUT_DIR:-} ]]; then
         mkdir -p "$BUNDLE_OUTPUT_DIR"
         cp "$root/$name.out" "$BUNDLE_OUTPUT_DIR/$name.out"
