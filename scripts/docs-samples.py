@@ -53,10 +53,10 @@ class Runs:
     def path(self, *parts):
         return os.path.join(self.root, *parts)
 
-    def read(self, path, made_by):
+    def read(self, path, made_by, errors="strict"):
         if not os.path.isfile(path):
             raise MissingRun(f"{os.path.relpath(path, self.root)} is missing: run {made_by}")
-        with open(path, encoding="utf-8") as file:
+        with open(path, encoding="utf-8", errors=errors) as file:
             return file.read().replace("\r\n", "\n").split("\n")[:-1] or [""]
 
     def one(self, pattern, made_by):
@@ -68,8 +68,12 @@ class Runs:
     # The console output of run-tests.cmd, from the bundle's run under Wine.
     def bundle(self, arch, part="all"):
         out = self.one(f"build/samples/bundle/launcher-tests-*-{arch}.out", "make test-windows")
+        # Wine's own notes on its error stream (winevdm's, on a damaged program that a
+        # test starts) are no part of what the script prints on Windows. The folder's name
+        # comes in the console's code page, not UTF-8, and is put in a fixed form.
         lines = [re.sub(r"^(Testing \S+ in ).*$", r"\1<folder>\\", line)
-                 for line in self.read(out, "make test-windows")]
+                 for line in self.read(out, "make test-windows", errors="replace")
+                 if not line.startswith("winevdm: ")]
         if part == "last":
             return lines[-1:]
         if part != "all":
