@@ -3,7 +3,8 @@
 # are not in TEST_STEPS.
 #   make bench ROUNDS=40   the number of timed rounds of each way to start (default 20)
 # The launch cost's output, headed by the date, the machine's load and the rounds, is kept
-# in docs/launch-cost.txt: the README shows that file, so commit it with the README.
+# in docs/launch-cost.txt, its paths relative to this folder: the README shows that file,
+# so commit it with the README.
 
 .PHONY: bench bench-launch bench-rules
 
@@ -18,7 +19,8 @@ bench-launch: windows
 	{ echo "make bench ROUNDS=$(ROUNDS), $$(date -u '+%Y-%m-%d %H:%M UTC'), $$(wine --version)," \
 	      "$$(nproc) processors, load average $$(cut -d' ' -f1-3 /proc/loadavg) at the start" && \
 	  echo && bench/run-launch-cost.sh --rounds $(ROUNDS); } >build/launch-cost.txt
-	mv build/launch-cost.txt docs/launch-cost.txt
+	ROOT='Z:$(subst /,\,$(CURDIR))' perl -pe 's/\Q$$ENV{ROOT}\E\\//g' build/launch-cost.txt \
+	    >docs/launch-cost.txt
 	cat docs/launch-cost.txt
 
 bench-rules: deps
