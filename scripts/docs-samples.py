@@ -124,6 +124,15 @@ class Runs:
     def demo_trace(self, arch, *folder):
         return trace_of(self.demo_run(arch, " ".join(folder)))
 
+    def demo_box(self, arch, *folder):
+        run = self.demo_run(arch, " ".join(folder))
+        lines = [line.strip() for number, line in enumerate(run)
+                 if line.startswith("   message box read from the screen: ")
+                 or number and run[number - 1].startswith("   message box read")]
+        if not lines:
+            raise MissingRun(f"make demo's run of {arch} in {' '.join(folder)!r} showed no box")
+        return lines
+
     # The latest `make bench` run, as it recorded itself.
     def launch_cost(self):
         return self.read(self.path("docs", "launch-cost.txt"), "make bench")
@@ -158,6 +167,7 @@ SOURCES = {
     "release-files": Runs.release_files,
     "demo": Runs.demo,
     "demo-trace": Runs.demo_trace,
+    "demo-box": Runs.demo_box,
     "launch-cost": Runs.launch_cost,
     "output": Runs.output,
 }
