@@ -347,7 +347,8 @@ def main():
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
-        print(f"{len(problems)} sample(s) do not match their runs", file=sys.stderr)
+        print(f"docs: {len(problems)} place(s) where the documents and their runs differ",
+              file=sys.stderr)
         return 1
     if options.mode == "check":
         print(f"docs: {count} samples match their runs")
