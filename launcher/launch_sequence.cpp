@@ -30,6 +30,10 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
           std::string(kTraceCommandLineLead) + std::to_string(length) +
               std::string(kTraceCommandLineEnd),
           head + std::string(arguments.substr(0, kTraceValueLimit)), length);
+    if (!CarriedByAnsiCall(length)) {
+        Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
+                        std::string(kTraceWideLineEnd));
+    }
 }
 
 // Decimal, and for the large codes that Windows' own failures end a program with
@@ -132,11 +136,21 @@ void RunLaunchSequence(const HostOperations& host) {
     Trace(host, kTraceWorkingDirectory, workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
+    const std::string firstMessage =
+        CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding);
+    // A "?" stands in the name for what the code page lacks: the path names no folder, and
+    // certainly not one whose name merely looks alike.
+    const unsigned lacking = host.CurrentDirectoryLacking(host.context);
+    if (lacking != 0) {
+        Trace(host, std::string(kTraceFolderLacksLead) + std::to_string(lacking) +
+                        std::string(kTraceFolderLacksEnd));
+        ShowError(host, firstMessage);
+        return;
+    }
     const FileTest marker = host.RegularFileExists(host.context, markerPath);
     if (!marker.exists) {
         TraceNotTaken(host, kTraceMarkerMissing, kTraceMarkerNotTested, marker, markerPath);
-        ShowError(host,
-                  CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
+        ShowError(host, firstMessage);
         return;
     }
     Trace(host, kTraceMarkerFound, markerPath);

@@ -26,20 +26,22 @@ struct ProcessStart {
 // The command line is the program's form in quotes, two blanks and the arguments. With
 // no directory given, the start is the one every path within the limit has always had;
 // with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
-// the long folder given.
+// the long folder given; the wide call too for a line the ANSI one would cut
+// (CarriedByAnsiCall), in the launcher's own directory.
 DWORD StartInForm(void* context, const std::string& program, const char* directory) {
     ProcessStart& start = *static_cast<ProcessStart*>(context);
     // CreateProcess may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(program, start.arguments);
     bool created = false;
-    if (directory == nullptr) {
+    if (directory == nullptr && CarriedByAnsiCall(commandLine.size())) {
         STARTUPINFOA startup = TargetStartupInfo();
         created = CreateTargetProcess(commandLine.data(), startup, start.process);
     } else {
         STARTUPINFOW startup = TargetStartupInfoWide();
         std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
-        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory);
-        created = CreateTargetProcessIn(wideLine.data(), wideDirectory.c_str(), startup,
+        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
+        created = CreateTargetProcessIn(wideLine.data(),
+                                        directory ? wideDirectory.c_str() : nullptr, startup,
                                         start.process);
     }
     if (!created) {

@@ -18,6 +18,7 @@
 #include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/program_path_form.h"
+#include "host/windows/shell_execute_whole.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
 #include "host/windows/windows_api.h"
@@ -29,13 +30,13 @@ static_assert(kShellUseHotKey == SEE_MASK_HOTKEY && kShellUseMonitor == SEE_MASK
 
 namespace {
 
-using ShellExecuteExFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeFunction = void(WINAPI*)();
 
 struct ShellFunctions {
     ShellExecuteExFunction shellExecuteEx = nullptr;
     DWORD bindError = 0;  // why shellExecuteEx is null
+    ShellExecuteExWideFunction shellExecuteExWide = nullptr;  // for a line past the ANSI one's
     CoInitializeExFunction coInitializeEx = nullptr;
     CoUninitializeFunction coUninitialize = nullptr;
 };
@@ -47,11 +48,13 @@ ShellFunctions BindShell() {
     const HMODULE ole32 = LoadSystemLibrary("ole32.dll");
     bound.coInitializeEx = FunctionByName<CoInitializeExFunction>(ole32, "CoInitializeEx");
     bound.coUninitialize = FunctionByName<CoUninitializeFunction>(ole32, "CoUninitialize");
-    bound.shellExecuteEx =
-        FunctionByName<ShellExecuteExFunction>(LoadSystemLibrary("shell32.dll"), "ShellExecuteExA");
+    const HMODULE shell32 = LoadSystemLibrary("shell32.dll");
+    bound.shellExecuteEx = FunctionByName<ShellExecuteExFunction>(shell32, "ShellExecuteExA");
     if (bound.shellExecuteEx == nullptr) {
         bound.bindError = GetLastError();
     }
+    bound.shellExecuteExWide =
+        FunctionByName<ShellExecuteExWideFunction>(shell32, "ShellExecuteExW");
     return bound;
 }
 
@@ -63,7 +66,7 @@ BOOL ShellExecuteWithCom(const ShellFunctions& shell, SHELLEXECUTEINFOA& info) {
     const bool initialised =
         shell.coInitializeEx != nullptr && shell.coUninitialize != nullptr &&
         SUCCEEDED(shell.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    const BOOL started = shell.shellExecuteEx(&info);
+    const BOOL started = ShellExecuteWhole(shell.shellExecuteEx, shell.shellExecuteExWide, info);
     const DWORD error = GetLastError();
     if (initialised) {
         shell.coUninitialize();
