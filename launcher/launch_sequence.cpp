@@ -30,10 +30,6 @@ void TraceCommandLine(const HostOperations& host, const std::string& path,
           std::string(kTraceCommandLineLead) + std::to_string(length) +
               std::string(kTraceCommandLineEnd),
           head + std::string(arguments.substr(0, kTraceValueLimit)), length);
-    if (!CarriedByAnsiCall(length)) {
-        Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
-                        std::string(kTraceWideLineEnd));
-    }
 }
 
 // Decimal, and for the large codes that Windows' own failures end a program with
@@ -88,6 +84,10 @@ void TracePathForm(const HostOperations& host, const RunReport& run, const std::
 // What became of the start; the launcher goes on the same way whatever it was.
 void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start,
               const std::string& path, const std::string& target) {
+    if (run.wideLine) {
+        Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
+                        std::string(kTraceWideLineEnd));
+    }
     TracePathForm(host, run, target);
     if (run.pathTooLong) {
         return;

@@ -44,8 +44,9 @@ inline constexpr std::string_view kTraceTooLongEnd = " bytes, more than any Wind
 // "command line (<length> bytes)", then the line itself
 inline constexpr std::string_view kTraceCommandLineLead = "command line (";
 inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
-// After it, for a line longer than an ANSI call carries: "the command line is longer than
-// the <limit> bytes an ANSI call carries, so it is handed to Windows in UTF-16, whole"
+// First of what became of a start whose line is longer than an ANSI call carries: "the
+// command line is longer than the <limit> bytes an ANSI call carries, so it is handed to
+// Windows in UTF-16, whole"
 inline constexpr std::string_view kTraceWideLineLead = "the command line is longer than the ";
 inline constexpr std::string_view kTraceWideLineEnd =
     " bytes an ANSI call carries, so it is handed to Windows in UTF-16, whole";

@@ -21,6 +21,7 @@ namespace {
 struct ProcessStart {
     const std::string& arguments;
     PROCESS_INFORMATION process{};
+    bool wideLine = false;  // the last form's line was past what the ANSI call carries
 };
 
 // The command line is the program's form in quotes, two blanks and the arguments. With
@@ -33,7 +34,8 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
     // CreateProcess may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(program, start.arguments);
     bool created = false;
-    if (directory == nullptr && CarriedByAnsiCall(commandLine.size())) {
+    start.wideLine = !CarriedByAnsiCall(commandLine.size());
+    if (directory == nullptr && !start.wideLine) {
         STARTUPINFOA startup = TargetStartupInfo();
         created = CreateTargetProcess(commandLine.data(), startup, start.process);
     } else {
@@ -55,7 +57,8 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
 
 RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
     ProcessStart start{arguments};
-    const RunReport tried = StartInFittingForm(path, StartInForm, &start);
+    RunReport tried = StartInFittingForm(path, StartInForm, &start);
+    tried.wideLine = start.wideLine;
     if (!tried.started) {
         return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
     }

@@ -84,6 +84,7 @@ struct ElevatedStart {
     const std::string& directory;
     ShellShowRecord shown;
     HANDLE process = nullptr;
+    bool wideLine = false;  // the last form's line was past what the ANSI call carries
 };
 
 DWORD StartElevatedInForm(void* context, const std::string& program, const char*) {
@@ -100,6 +101,7 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
     info.nShow = start.shown.show;
     info.dwHotKey = start.shown.hotKey;
     info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
+    start.wideLine = !ShellLineCarriedByAnsiCall(info);
     if (!ShellExecuteWithCom(start.shell, info)) {
         const DWORD error = GetLastError();
         return error != 0 ? error : ERROR_GEN_FAILURE;
@@ -120,6 +122,7 @@ RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::s
     // A declined prompt (1223) is no refusal for the path's length: no form is tried after
     // it, so the prompt never comes twice.
     RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);
+    tried.wideLine = start.wideLine;
     if (!tried.started) {
         return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
     }

@@ -17,17 +17,16 @@ const wchar_t* FieldOf(const char* text, const std::wstring& wide) {
     return text != nullptr ? wide.c_str() : nullptr;
 }
 
-// The line the shell builds: the file in quotes, one blank, the parameters.
-std::size_t ShellLineLength(const SHELLEXECUTEINFOA& info) {
-    return (info.lpFile ? std::strlen(info.lpFile) : 0) + 3 +
-           (info.lpParameters ? std::strlen(info.lpParameters) : 0);
-}
-
 }  // namespace
+
+bool ShellLineCarriedByAnsiCall(const SHELLEXECUTEINFOA& info) {
+    return CarriedByAnsiCall((info.lpFile ? std::strlen(info.lpFile) : 0) + 3 +
+                             (info.lpParameters ? std::strlen(info.lpParameters) : 0));
+}
 
 BOOL ShellExecuteWhole(ShellExecuteExFunction ansi, ShellExecuteExWideFunction wide,
                        SHELLEXECUTEINFOA& info) {
-    if (CarriedByAnsiCall(ShellLineLength(info))) {
+    if (ShellLineCarriedByAnsiCall(info)) {
         return ansi(&info);
     }
     if (wide == nullptr) {

@@ -12,6 +12,10 @@
 using ShellExecuteExFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 using ShellExecuteExWideFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
 
+// Whether the line the shell builds from `info` (the file in quotes, one blank, the
+// parameters) is one the ANSI call carries.
+bool ShellLineCarriedByAnsiCall(const SHELLEXECUTEINFOA& info);
+
 // Starts what `info` says, by the call that carries its line whole, and fills in its
 // hProcess and hInstApp. Reads of `info` only the fields the launcher sets: the mask,
 // the window, the verb, the file, the parameters, the directory, the show state, the

@@ -1,0 +1,131 @@
+// Command lines longer than an ANSI call carries, through the real program. Windows holds
+// up to 32,767 UTF-16 units, but counts the length of its ANSI copy of a line in 16 bits;
+// in UTF-8, the launcher's code page, a character outside Latin takes three bytes, so a
+// line of some 21,800 of them is past what that copy holds. The launcher's own line and
+// its target's must arrive whole all the same, every parameter after a long one in its
+// place, and a line past Windows' own limit is refused and traced, never started cut.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/launcher_case.h"
+#include "tests/support/feeding_chain.h"
+#include "tests/windows/system_facts.h"
+
+namespace {
+
+const std::string kSun = "\xE6\x97\xA5";  // 日, three bytes in UTF-8, one UTF-16 unit
+
+// The longest command line the ANSI call counts, in bytes, written out here from its
+// 16-bit count.
+constexpr std::size_t kLongestAnsiLine = 65535;
+
+const std::string kWideLine =
+    "launcher: the command line is longer than the 65535 bytes an ANSI call carries, so it "
+    "is handed to Windows in UTF-16, whole\n";
+
+struct LongLineCase {
+    std::string name;
+    std::string parameters;                 // behind "launcher.exe "
+    std::vector<std::string> expected;      // what fills %1 to %6
+    bool startedAsAdministrator = false;    // by the build whose ordinary start answers 740
+};
+
+std::vector<LongLineCase> LongLineCases() {
+    const std::string first21840 = Repeated(kSun, 21840);
+    const std::string first25000 = Repeated(kSun, 25000);
+    const std::string fed = Repeated(kSun, 7500);
+    return {
+        {"a first parameter of 21,840 characters, then a second", first21840 + " second",
+         {first21840, "second"}},
+        {"a first parameter of 25,000 characters, then a second", first25000 + " second",
+         {first25000, "second"}},
+        // %1 is "%2%2", so round 2 puts the second parameter in three places.
+        {"a line that feeds itself to 67,617 bytes", "%2%2 " + fed + " END",
+         {fed + fed, fed, "END"}},
+        {"as administrator: a first parameter of 25,000 characters, then a second",
+         first25000 + " second", {first25000, "second"}, true},
+        {"as administrator: a line that feeds itself", "%2%2 " + fed + " END",
+         {fed + fed, fed, "END"}, true},
+    };
+}
+
+TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
+    const std::vector<LongLineCase> rows = LongLineCases();
+    CaseBatch batch;
+    for (const LongLineCase& row : rows) {
+        LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+        run.commandLine = "launcher.exe " + row.parameters;
+        run.unicode = true;
+        run.readTrace = true;
+        if (row.startedAsAdministrator) {
+            run.program = Programs().launcherElevationRequired;
+        }
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("case: " + rows[i].name);
+        const RunOutcome started = StartedOutcome(batch.places[i]->path, "KXMain.exe",
+                                                  FilledWith(rows[i].expected), true);
+        EXPECT_EQ(outcomes[i], rows[i].startedAsAdministrator ? AsStartedByTheShell(started)
+                                                              : started);
+        ASSERT_GT(started.target.commandLine.size(), kLongestAnsiLine) << "the case itself";
+        const std::vector<std::string>& lines = records[i].debugStrings;
+        ASSERT_GE(lines.size(), 9u);
+        EXPECT_EQ(lines[8], kWideLine);
+    }
+}
+
+// Lines of 65,535 and 65,536 bytes, the last one the ANSI call carries and the first it
+// does not: the filler is three-byte characters and up to two "x", so the line stays far
+// below Windows' 32,767 units.
+TEST(LongCommandLineTest, TheLongestLineTheAnsiCallCarriesAndTheNextArriveWhole) {
+    CaseBatch batch;
+    std::vector<std::string> fillers;
+    for (const std::size_t length : {kLongestAnsiLine, kLongestAnsiLine + 1}) {
+        LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+        const std::string fixed =
+            StartedOutcome(run.directory, "KXMain.exe", FilledWith({""})).target.commandLine;
+        const std::size_t bytes = length - fixed.size();
+        fillers.push_back(Repeated(kSun, bytes / 3) + std::string(bytes % 3, 'x'));
+        run.commandLine = "launcher.exe " + fillers.back();
+        run.unicode = true;
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < fillers.size(); ++i) {
+        const RunOutcome expected =
+            StartedOutcome(batch.places[i]->path, "KXMain.exe", FilledWith({fillers[i]}), true);
+        SCOPED_TRACE("a line of " + std::to_string(expected.target.commandLine.size()) +
+                     " bytes");
+        EXPECT_EQ(expected.target.commandLine.size(), kLongestAnsiLine + i) << "the case itself";
+        EXPECT_EQ(outcomes[i], expected);
+    }
+}
+
+// 25,000 characters and 8,000 more: fewer bytes than the launcher refuses to build, more
+// UTF-16 units than Windows takes. Windows refuses the start, and the trace says so.
+TEST(LongCommandLineTest, ALinePastWindowsOwnLimitIsRefusedAndTraced) {
+    const CaseDirectory app("long");
+    Fill(app.path, {Marker(), Probe("KXMain.exe")});
+    LauncherRun run{app.path, app.recordPath,
+                    "launcher.exe " + Repeated(kSun, 25000) + " " + std::string(8000, 'p'), {},
+                    ""};
+    run.unicode = true;
+    run.readTrace = true;
+    LaunchRecord raw;
+    EXPECT_EQ(RunLauncher(run, &raw), EndingOutcome(Ending::StartFails, app.path, "", ""));
+    ASSERT_EQ(raw.debugStrings.size(), 10u);
+    EXPECT_EQ(raw.debugStrings[8], kWideLine);
+    const std::string& failure = raw.debugStrings[9];
+    const std::string failed = "launcher: start failed: error ";
+    ASSERT_EQ(failure.rfind(failed, 0), 0u) << Escaped(failure);
+    const unsigned long error = std::stoul(failure.substr(failed.size()));
+    EXPECT_NE(error, 0u);
+    const std::string text = SystemTextOf(error);
+    EXPECT_EQ(failure, failed + std::to_string(error) + (text.empty() ? "" : ": " + text) + "\n");
+}
+
+}  // namespace
