@@ -31,6 +31,8 @@ struct RunReport {
     // The command line was longer than an ANSI call carries (rules/build_command_line.h),
     // and went to Windows by the wide call.
     bool wideLine = false;
+    // Not started: the line, in UTF-16, was longer than Windows holds.
+    bool lineTooLong = false;
 };
 
 // ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher

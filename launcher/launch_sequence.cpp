@@ -88,6 +88,11 @@ void TraceRun(const HostOperations& host, const RunReport& run, const StartWordi
         Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
                         std::string(kTraceWideLineEnd));
     }
+    if (run.lineTooLong) {
+        Trace(host, std::string(kTraceLineTooLong) + std::to_string(kLongestWindowsLine) +
+                        std::string(kTraceLineTooLongEnd));
+        return;
+    }
     TracePathForm(host, run, target);
     if (run.pathTooLong) {
         return;

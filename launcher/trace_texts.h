@@ -50,6 +50,11 @@ inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
 inline constexpr std::string_view kTraceWideLineLead = "the command line is longer than the ";
 inline constexpr std::string_view kTraceWideLineEnd =
     " bytes an ANSI call carries, so it is handed to Windows in UTF-16, whole";
+// Then, for one that Windows cannot hold: "not started: in UTF-16 the command line is
+// longer than the <limit> units that Windows takes"
+inline constexpr std::string_view kTraceLineTooLong =
+    "not started: in UTF-16 the command line is longer than the ";
+inline constexpr std::string_view kTraceLineTooLongEnd = " units that Windows takes";
 
 // A path longer than every Windows starts a program by: "the path has <length>
 // characters, more than the <limit> this Windows starts a program by", then either

@@ -20,3 +20,12 @@ inline constexpr std::size_t kLongestAnsiCallLine = 65535;
 constexpr bool CarriedByAnsiCall(std::size_t lineBytes) {
     return lineBytes <= kLongestAnsiCallLine;
 }
+
+// Windows holds a command line of at most 32,767 UTF-16 units, its terminating zero
+// included. A longer one is never handed over: Windows refuses it, and where it does not
+// (Wine's wide call) the program could not rely on it.
+inline constexpr std::size_t kLongestWindowsLine = 32766;
+
+constexpr bool HeldByWindows(std::size_t lineUnits) {
+    return lineUnits <= kLongestWindowsLine;
+}

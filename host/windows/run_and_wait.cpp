@@ -22,6 +22,7 @@ struct ProcessStart {
     const std::string& arguments;
     PROCESS_INFORMATION process{};
     bool wideLine = false;  // the last form's line was past what the ANSI call carries
+    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
 // The command line is the program's form in quotes, two blanks and the arguments. With
@@ -41,6 +42,10 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
     } else {
         STARTUPINFOW startup = TargetStartupInfoWide();
         std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
+        if (!HeldByWindows(wideLine.size())) {
+            start.lineTooLong = true;
+            return ERROR_INVALID_PARAMETER;
+        }
         const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
         created = CreateTargetProcessIn(wideLine.data(),
                                         directory ? wideDirectory.c_str() : nullptr, startup,
@@ -59,8 +64,9 @@ RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& a
     ProcessStart start{arguments};
     RunReport tried = StartInFittingForm(path, StartInForm, &start);
     tried.wideLine = start.wideLine;
+    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
+        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
     }
     // Declared thread first: the process handle is closed first, then the thread's.
     const OwnedHandle thread(start.process.hThread);

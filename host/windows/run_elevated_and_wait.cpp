@@ -85,6 +85,7 @@ struct ElevatedStart {
     ShellShowRecord shown;
     HANDLE process = nullptr;
     bool wideLine = false;  // the last form's line was past what the ANSI call carries
+    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
 DWORD StartElevatedInForm(void* context, const std::string& program, const char*) {
@@ -102,6 +103,10 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
     info.dwHotKey = start.shown.hotKey;
     info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
     start.wideLine = !ShellLineCarriedByAnsiCall(info);
+    start.lineTooLong = !ShellLineHeldByWindows(info);
+    if (start.lineTooLong) {
+        return ERROR_INVALID_PARAMETER;
+    }
     if (!ShellExecuteWithCom(start.shell, info)) {
         const DWORD error = GetLastError();
         return error != 0 ? error : ERROR_GEN_FAILURE;
@@ -123,8 +128,9 @@ RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::s
     // it, so the prompt never comes twice.
     RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);
     tried.wideLine = start.wideLine;
+    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
+        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
     }
     if (start.process == nullptr) {
         tried.noProcess = true;

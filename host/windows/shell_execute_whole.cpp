@@ -24,6 +24,11 @@ bool ShellLineCarriedByAnsiCall(const SHELLEXECUTEINFOA& info) {
                              (info.lpParameters ? std::strlen(info.lpParameters) : 0));
 }
 
+bool ShellLineHeldByWindows(const SHELLEXECUTEINFOA& info) {
+    return HeldByWindows(WideField(info.lpFile).size() + 3 +
+                         WideField(info.lpParameters).size());
+}
+
 BOOL ShellExecuteWhole(ShellExecuteExFunction ansi, ShellExecuteExWideFunction wide,
                        SHELLEXECUTEINFOA& info) {
     if (ShellLineCarriedByAnsiCall(info)) {

@@ -15,6 +15,8 @@ using ShellExecuteExWideFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
 // Whether the line the shell builds from `info` (the file in quotes, one blank, the
 // parameters) is one the ANSI call carries.
 bool ShellLineCarriedByAnsiCall(const SHELLEXECUTEINFOA& info);
+// Whether that line, in UTF-16, is one Windows holds (rules/build_command_line.h).
+bool ShellLineHeldByWindows(const SHELLEXECUTEINFOA& info);
 
 // Starts what `info` says, by the call that carries its line whole, and fills in its
 // hProcess and hInstApp. Reads of `info` only the fields the launcher sets: the mask,

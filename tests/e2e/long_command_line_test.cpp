@@ -12,7 +12,6 @@
 
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/support/feeding_chain.h"
-#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -105,27 +104,47 @@ TEST(LongCommandLineTest, TheLongestLineTheAnsiCallCarriesAndTheNextArriveWhole)
     }
 }
 
-// 25,000 characters and 8,000 more: fewer bytes than the launcher refuses to build, more
-// UTF-16 units than Windows takes. Windows refuses the start, and the trace says so.
+// Lines of 32,766 and 32,767 UTF-16 units (the first the most Windows takes, its ending
+// zero making 32,767), of three-byte characters, and one of 25,000 characters and 8,000
+// more: fewer bytes than the launcher refuses to build. The first starts whole; the others
+// are not handed to Windows (whose wide call under Wine would take them), and the trace
+// says so.
 TEST(LongCommandLineTest, ALinePastWindowsOwnLimitIsRefusedAndTraced) {
-    const CaseDirectory app("long");
-    Fill(app.path, {Marker(), Probe("KXMain.exe")});
-    LauncherRun run{app.path, app.recordPath,
-                    "launcher.exe " + Repeated(kSun, 25000) + " " + std::string(8000, 'p'), {},
-                    ""};
-    run.unicode = true;
-    run.readTrace = true;
-    LaunchRecord raw;
-    EXPECT_EQ(RunLauncher(run, &raw), EndingOutcome(Ending::StartFails, app.path, "", ""));
-    ASSERT_EQ(raw.debugStrings.size(), 10u);
-    EXPECT_EQ(raw.debugStrings[8], kWideLine);
-    const std::string& failure = raw.debugStrings[9];
-    const std::string failed = "launcher: start failed: error ";
-    ASSERT_EQ(failure.rfind(failed, 0), 0u) << Escaped(failure);
-    const unsigned long error = std::stoul(failure.substr(failed.size()));
-    EXPECT_NE(error, 0u);
-    const std::string text = SystemTextOf(error);
-    EXPECT_EQ(failure, failed + std::to_string(error) + (text.empty() ? "" : ": " + text) + "\n");
+    const std::string refused =
+        "launcher: not started: in UTF-16 the command line is longer than the 32766 units that "
+        "Windows takes\n";
+    CaseBatch batch;
+    std::vector<std::string> fillers;
+    for (const std::size_t units : {32766u, 32767u}) {
+        LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+        const std::string fixed =
+            StartedOutcome(run.directory, "KXMain.exe", FilledWith({""})).target.commandLine;
+        fillers.push_back(Repeated(kSun, units - fixed.size()));
+    }
+    fillers.push_back(Repeated(kSun, 25000) + " " + std::string(8000, 'p'));
+    for (std::size_t i = 0; i < fillers.size(); ++i) {
+        LauncherRun& run = i < 2 ? batch.runs[i] : batch.Add({Marker(), Probe("KXMain.exe")});
+        run.commandLine = "launcher.exe " + fillers[i];
+        run.unicode = true;
+        run.readTrace = true;
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    for (std::size_t i = 0; i < fillers.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "32,766 units" : i == 1 ? "32,767 units" : "33,000 and more");
+        const std::string& directory = batch.places[i]->path;
+        const std::vector<std::string>& lines = records[i].debugStrings;
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[8], kWideLine);
+        if (i == 0) {
+            EXPECT_EQ(outcomes[i], StartedOutcome(directory, "KXMain.exe",
+                                                  FilledWith({fillers[i]}), true));
+            EXPECT_EQ(lines[9], "launcher: target started and ended with exit code 0\n");
+        } else {
+            EXPECT_EQ(outcomes[i], EndingOutcome(Ending::StartFails, directory, "", ""));
+            EXPECT_EQ(lines[9], refused);
+        }
+    }
 }
 
 }  // namespace

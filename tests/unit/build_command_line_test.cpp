@@ -62,3 +62,11 @@ TEST(BuildCommandLineTest, OnlyALineOfAt65535BytesIsCarriedByTheAnsiCall) {
         EXPECT_EQ(CarriedByAnsiCall(row.bytes), row.carried);
     }
 }
+
+// Windows holds 32,767 UTF-16 units, the line's ending zero among them.
+TEST(BuildCommandLineTest, ALineOfAt32766UnitsIsHeldByWindows) {
+    EXPECT_TRUE(HeldByWindows(0));
+    EXPECT_TRUE(HeldByWindows(32766));
+    EXPECT_FALSE(HeldByWindows(32767));
+    EXPECT_FALSE(HeldByWindows(65536));
+}

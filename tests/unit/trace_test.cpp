@@ -273,6 +273,9 @@ TEST(SequenceTraceTest, AStartByTheWideCallIsNamed) {
     ended.wideLine = true;
     RunReport failed{false, false, 0, 87, "The parameter is incorrect."};
     failed.wideLine = true;
+    RunReport tooLong{false, false, 0, 87, "The parameter is incorrect."};
+    tooLong.wideLine = true;
+    tooLong.lineTooLong = true;
     struct WideCase {
         std::string name;
         bool startFails;
@@ -285,6 +288,10 @@ TEST(SequenceTraceTest, AStartByTheWideCallIsNamed) {
          {wide, "launcher: target started and ended with exit code 0"}},
         {"refused by Windows", true, failed, {},
          {wide, "launcher: start failed: error 87: The parameter is incorrect."}},
+        {"longer than Windows takes: not handed over, nor tried as administrator", true, tooLong,
+         {},
+         {wide, "launcher: not started: in UTF-16 the command line is longer than the 32766 "
+                "units that Windows takes"}},
         {"started as administrator", true, refused, ended,
          {wide, "launcher: start failed: error 740", elevated, wide,
           "launcher: target started as administrator and ended with exit code 0"}},
