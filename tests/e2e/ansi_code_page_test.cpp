@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,20 @@ const std::string kFullwidthQuote = "\xEF\xBC\x82";      // U+FF02
 const std::string kFullwidthBackslash = "\xEF\xBC\xBC";  // U+FF3C
 const std::string kDivisionSlash = "\xE2\x88\x95";       // U+2215
 
+// The system's ANSI code page, the one a program without the UTF-8 setting runs in
+// (whatever this test program's own setting is).
+unsigned SystemAnsiCodePage() {
+    wchar_t digits[8] = {};
+    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, digits, 8) == 0) {
+        return 0;
+    }
+    return static_cast<unsigned>(std::wcstoul(digits, nullptr, 10));
+}
+
 // Skips a test that needs the western code page, when this Windows runs another.
-#define REQUIRE_CODE_PAGE_1252()                                                  \
-    if (GetACP() != 1252) {                                                       \
-        GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 1252";     \
+#define REQUIRE_CODE_PAGE_1252()                                                           \
+    if (const unsigned codePage = SystemAnsiCodePage(); codePage != 1252) {                \
+        GTEST_SKIP() << "needs the ANSI code page 1252; this Windows has " << codePage;    \
     }
 
 LauncherRun& AddRunInCodePage(CaseBatch& batch, const std::vector<DirectoryEntry>& contents) {

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/support/feeding_chain.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ const std::string kWideLine =
 
 struct LongLineCase {
     std::string name;
-    std::string parameters;                 // behind "launcher.exe "
-    std::vector<std::string> expected;      // what fills %1 to %6
-    bool startedAsAdministrator = false;    // by the build whose ordinary start answers 740
+    std::string parameters;             // behind "launcher.exe "
+    std::vector<std::string> expected;  // what fills %1 to %6
 };
 
 std::vector<LongLineCase> LongLineCases() {
@@ -44,14 +44,13 @@ std::vector<LongLineCase> LongLineCases() {
         // %1 is "%2%2", so round 2 puts the second parameter in three places.
         {"a line that feeds itself to 67,617 bytes", "%2%2 " + fed + " END",
          {fed + fed, fed, "END"}},
-        {"as administrator: a first parameter of 25,000 characters, then a second",
-         first25000 + " second", {first25000, "second"}, true},
-        {"as administrator: a line that feeds itself", "%2%2 " + fed + " END",
-         {fed + fed, fed, "END"}, true},
     };
 }
 
-TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
+// Each row run by `launcher`, in a short folder; `shell` when the shell starts the target
+// as administrator. The target must get the whole line, and the trace name the wide call
+// after the command line.
+void ExpectLongLinesArriveWhole(const std::string& launcher, bool shell) {
     const std::vector<LongLineCase> rows = LongLineCases();
     CaseBatch batch;
     for (const LongLineCase& row : rows) {
@@ -59,9 +58,7 @@ TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
         run.commandLine = "launcher.exe " + row.parameters;
         run.unicode = true;
         run.readTrace = true;
-        if (row.startedAsAdministrator) {
-            run.program = Programs().launcherElevationRequired;
-        }
+        run.program = launcher;
     }
     std::vector<LaunchRecord> records;
     const std::vector<RunOutcome> outcomes = batch.Run(&records);
@@ -69,13 +66,25 @@ TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
         SCOPED_TRACE("case: " + rows[i].name);
         const RunOutcome started = StartedOutcome(batch.places[i]->path, "KXMain.exe",
                                                   FilledWith(rows[i].expected), true);
-        EXPECT_EQ(outcomes[i], rows[i].startedAsAdministrator ? AsStartedByTheShell(started)
-                                                              : started);
+        EXPECT_EQ(outcomes[i], shell ? AsStartedByTheShell(started) : started);
         ASSERT_GT(started.target.commandLine.size(), kLongestAnsiLine) << "the case itself";
         const std::vector<std::string>& lines = records[i].debugStrings;
         ASSERT_GE(lines.size(), 9u);
         EXPECT_EQ(lines[8], kWideLine);
     }
+}
+
+TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
+    ExpectLongLinesArriveWhole(Programs().launcher, false);
+}
+
+// The build whose ordinary start answers 740: the same lines through the shell's start as
+// administrator.
+TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWholeAsAdministrator) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
+    ExpectLongLinesArriveWhole(Programs().launcherElevationRequired, true);
 }
 
 // Lines of 65,535 and 65,536 bytes, the last one the ANSI call carries and the first it
