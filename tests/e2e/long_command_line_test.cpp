@@ -79,8 +79,8 @@ TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
 }
 
 // The build whose ordinary start answers 740: the same lines through the shell's start as
-// administrator.
-TEST(LongCommandLineTest, LinesPastWhatTheAnsiCallsCarryArriveWholeAsAdministrator) {
+// administrator (with the other starts as administrator, where the prompt can be answered).
+TEST(ElevatedStartTest, LinesPastWhatTheAnsiCallsCarryArriveWhole) {
     if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
         GTEST_SKIP() << asks;
     }
