@@ -4,8 +4,15 @@
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build
                     -ffunction-sections -fdata-sections)
 add_link_options(-Wl,--no-insert-timestamp -Wl,--gc-sections)
+# Every other program links the shipped code's ordinary objects (cmake/ShippedCode.cmake):
+# the 32-bit linker, handed their intermediate form beside the test programs' own
+# objects, finds the same inline functions defined twice.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_link_options(-fno-use-linker-plugin)
+endif()
 
-# A shipped program: stripped, and its unused sections dropped.
+# A shipped program: optimised for size across its files (cmake/ShippedCode.cmake), stripped,
+# and its unused sections dropped.
 function(launcher_set_release_link_options target)
-    target_link_options(${target} PRIVATE -s)
+    target_link_options(${target} PRIVATE -s -fuse-linker-plugin ${LAUNCHER_SHIPPED_SIZE_OPTIONS})
 endfunction()

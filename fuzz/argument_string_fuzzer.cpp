@@ -111,6 +111,11 @@ std::string NoDirectory(void*) {
     return std::string();
 }
 
+unsigned NoDirectoryQuestion(void*) {
+    FuzzCheck(false, "BuildArgumentString asks nothing about the directory");
+    return 0;
+}
+
 FileTest NoFileTest(void*, const std::string&) {
     FuzzCheck(false, "BuildArgumentString tests no file");
     return FileTest{};
@@ -188,7 +193,7 @@ void CheckArgumentString(const std::vector<std::string>& values) {
     ParameterHost host;
     host.values = values;
     const HostOperations operations{&host,   Count,           Value, NoDirectory,
-                                    NoFileTest, NoImage,     NoEnvironment,
+                                    NoDirectoryQuestion, NoFileTest, NoImage, NoEnvironment,
                                     NoStart, NoElevatedStart, NoBox, NoTrace,
                                     kSingleByteText};
     const std::optional<std::string> arguments = BuildArgumentString(operations);

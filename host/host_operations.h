@@ -21,6 +21,10 @@ struct HostOperations {
     std::string (*Parameter)(void* context, int index);
     // The process's current directory as the system reports it, letter case unchanged.
     std::string (*CurrentDirectory)(void* context);
+    // 0 when CurrentDirectory writes every character of the directory's name exactly;
+    // else the number of the process's ANSI code page, which lacks one of them, and in
+    // which CurrentDirectory put the code page's "?" in its place (no look-alike).
+    unsigned (*CurrentDirectoryLacking)(void* context);
     // Whether `path`, used whole and whatever its length, names an existing file that is
     // no directory (`exists`), and why the system could not tell when it could not.
     FileTest (*RegularFileExists)(void* context, const std::string& path);

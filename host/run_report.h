@@ -28,6 +28,11 @@ struct RunReport {
     // Started, but Windows handed back no process to wait for (an elevated start that the
     // shell passed on to a program already running): nothing ended, nothing failed.
     bool noProcess = false;
+    // The command line was longer than an ANSI call carries (rules/build_command_line.h),
+    // and went to Windows by the wide call.
+    bool wideLine = false;
+    // Not started: the line, in UTF-16, was longer than Windows holds.
+    bool lineTooLong = false;
 };
 
 // ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher

@@ -84,6 +84,15 @@ void TracePathForm(const HostOperations& host, const RunReport& run, const std::
 // What became of the start; the launcher goes on the same way whatever it was.
 void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start,
               const std::string& path, const std::string& target) {
+    if (run.wideLine) {
+        Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
+                        std::string(kTraceWideLineEnd));
+    }
+    if (run.lineTooLong) {
+        Trace(host, std::string(kTraceLineTooLong) + std::to_string(kLongestWindowsLine) +
+                        std::string(kTraceLineTooLongEnd));
+        return;
+    }
     TracePathForm(host, run, target);
     if (run.pathTooLong) {
         return;
@@ -132,11 +141,21 @@ void RunLaunchSequence(const HostOperations& host) {
     Trace(host, kTraceWorkingDirectory, workingDirectory);
 
     const std::string markerPath = workingDirectory + std::string(kMarkerFileName);
+    const std::string firstMessage =
+        CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding);
+    // A "?" stands in the name for what the code page lacks: the path names no folder, and
+    // certainly not one whose name merely looks alike.
+    const unsigned lacking = host.CurrentDirectoryLacking(host.context);
+    if (lacking != 0) {
+        Trace(host, std::string(kTraceFolderLacksLead) + std::to_string(lacking) +
+                        std::string(kTraceFolderLacksEnd));
+        ShowError(host, firstMessage);
+        return;
+    }
     const FileTest marker = host.RegularFileExists(host.context, markerPath);
     if (!marker.exists) {
         TraceNotTaken(host, kTraceMarkerMissing, kTraceMarkerNotTested, marker, markerPath);
-        ShowError(host,
-                  CutToShortText(markerPath + std::string(kMarkerMissingSuffix), host.encoding));
+        ShowError(host, firstMessage);
         return;
     }
     Trace(host, kTraceMarkerFound, markerPath);

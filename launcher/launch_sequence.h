@@ -2,7 +2,9 @@
 // The whole run of the launcher, once, top to bottom:
 //   1. the working directory: CurrentDirectory with "\" appended unless its last
 //      character is one;
-//   2. the marker file ImpTrusk.hrb must exist there, else the first message box;
+//   2. the marker file ImpTrusk.hrb must exist there, else the first message box; so it
+//      is, untested, where the directory's name holds a character that the process's
+//      code page cannot write (CurrentDirectoryLacking);
 //   3. ChooseTarget picks the program, else the second message box;
 //   4. the target is started with BuildArgumentString and waited for; an argument string
 //      too long for any Windows is not built, and nothing is started, silently, as when

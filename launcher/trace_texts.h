@@ -12,6 +12,14 @@ inline constexpr std::string_view kTraceMarkerMissing = "marker missing";
 // A test the system could not answer: followed by ", error <code>", " (<system text>)"
 // where there is one, and the path.
 inline constexpr std::string_view kTraceMarkerNotTested = "marker could not be tested";
+// Where Windows does not honour the UTF-8 setting: "marker not looked for: the folder's
+// name holds characters that this Windows' ANSI code page, number <code page>, cannot
+// write; Windows 10 1903 or later can". The first message follows.
+inline constexpr std::string_view kTraceFolderLacksLead =
+    "marker not looked for: the folder's name holds characters that this Windows' ANSI code "
+    "page, number ";
+inline constexpr std::string_view kTraceFolderLacksEnd =
+    ", cannot write; Windows 10 1903 or later can";
 
 inline constexpr std::string_view kTraceCandidateMissing = "candidate missing";
 inline constexpr std::string_view kTraceCandidateNotTested = "candidate could not be tested";
@@ -36,6 +44,17 @@ inline constexpr std::string_view kTraceTooLongEnd = " bytes, more than any Wind
 // "command line (<length> bytes)", then the line itself
 inline constexpr std::string_view kTraceCommandLineLead = "command line (";
 inline constexpr std::string_view kTraceCommandLineEnd = " bytes)";
+// First of what became of a start whose line is longer than an ANSI call carries: "the
+// command line is longer than the <limit> bytes an ANSI call carries, so it is handed to
+// Windows in UTF-16, whole"
+inline constexpr std::string_view kTraceWideLineLead = "the command line is longer than the ";
+inline constexpr std::string_view kTraceWideLineEnd =
+    " bytes an ANSI call carries, so it is handed to Windows in UTF-16, whole";
+// Then, for one that Windows cannot hold: "not started: in UTF-16 the command line is
+// longer than the <limit> units that Windows takes"
+inline constexpr std::string_view kTraceLineTooLong =
+    "not started: in UTF-16 the command line is longer than the ";
+inline constexpr std::string_view kTraceLineTooLongEnd = " units that Windows takes";
 
 // A path longer than every Windows starts a program by: "the path has <length>
 // characters, more than the <limit> this Windows starts a program by", then either

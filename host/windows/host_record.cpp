@@ -8,6 +8,7 @@ HostOperations WindowsHostOperations() {
                           WindowsParameterCount,
                           WindowsParameter,
                           WindowsCurrentDirectory,
+                          WindowsCurrentDirectoryLacking,
                           WindowsRegularFileExists,
                           WindowsImageRunnable,
                           WindowsEnvironmentValue,

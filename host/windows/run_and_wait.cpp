@@ -21,25 +21,34 @@ namespace {
 struct ProcessStart {
     const std::string& arguments;
     PROCESS_INFORMATION process{};
+    bool wideLine = false;  // the last form's line was past what the ANSI call carries
+    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
 // The command line is the program's form in quotes, two blanks and the arguments. With
 // no directory given, the start is the one every path within the limit has always had;
 // with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
-// the long folder given.
+// the long folder given; the wide call too for a line the ANSI one would cut
+// (CarriedByAnsiCall), in the launcher's own directory.
 DWORD StartInForm(void* context, const std::string& program, const char* directory) {
     ProcessStart& start = *static_cast<ProcessStart*>(context);
     // CreateProcess may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(program, start.arguments);
     bool created = false;
-    if (directory == nullptr) {
+    start.wideLine = !CarriedByAnsiCall(commandLine.size());
+    if (directory == nullptr && !start.wideLine) {
         STARTUPINFOA startup = TargetStartupInfo();
         created = CreateTargetProcess(commandLine.data(), startup, start.process);
     } else {
         STARTUPINFOW startup = TargetStartupInfoWide();
         std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
-        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory);
-        created = CreateTargetProcessIn(wideLine.data(), wideDirectory.c_str(), startup,
+        if (!HeldByWindows(wideLine.size())) {
+            start.lineTooLong = true;
+            return ERROR_INVALID_PARAMETER;
+        }
+        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
+        created = CreateTargetProcessIn(wideLine.data(),
+                                        directory ? wideDirectory.c_str() : nullptr, startup,
                                         start.process);
     }
     if (!created) {
@@ -53,9 +62,11 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
 
 RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
     ProcessStart start{arguments};
-    const RunReport tried = StartInFittingForm(path, StartInForm, &start);
+    RunReport tried = StartInFittingForm(path, StartInForm, &start);
+    tried.wideLine = start.wideLine;
+    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
+        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
     }
     // Declared thread first: the process handle is closed first, then the thread's.
     const OwnedHandle thread(start.process.hThread);

@@ -18,6 +18,7 @@
 #include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/program_path_form.h"
+#include "host/windows/shell_execute_whole.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
 #include "host/windows/windows_api.h"
@@ -29,13 +30,13 @@ static_assert(kShellUseHotKey == SEE_MASK_HOTKEY && kShellUseMonitor == SEE_MASK
 
 namespace {
 
-using ShellExecuteExFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeFunction = void(WINAPI*)();
 
 struct ShellFunctions {
     ShellExecuteExFunction shellExecuteEx = nullptr;
     DWORD bindError = 0;  // why shellExecuteEx is null
+    ShellExecuteExWideFunction shellExecuteExWide = nullptr;  // for a line past the ANSI one's
     CoInitializeExFunction coInitializeEx = nullptr;
     CoUninitializeFunction coUninitialize = nullptr;
 };
@@ -47,11 +48,13 @@ ShellFunctions BindShell() {
     const HMODULE ole32 = LoadSystemLibrary("ole32.dll");
     bound.coInitializeEx = FunctionByName<CoInitializeExFunction>(ole32, "CoInitializeEx");
     bound.coUninitialize = FunctionByName<CoUninitializeFunction>(ole32, "CoUninitialize");
-    bound.shellExecuteEx =
-        FunctionByName<ShellExecuteExFunction>(LoadSystemLibrary("shell32.dll"), "ShellExecuteExA");
+    const HMODULE shell32 = LoadSystemLibrary("shell32.dll");
+    bound.shellExecuteEx = FunctionByName<ShellExecuteExFunction>(shell32, "ShellExecuteExA");
     if (bound.shellExecuteEx == nullptr) {
         bound.bindError = GetLastError();
     }
+    bound.shellExecuteExWide =
+        FunctionByName<ShellExecuteExWideFunction>(shell32, "ShellExecuteExW");
     return bound;
 }
 
@@ -63,7 +66,7 @@ BOOL ShellExecuteWithCom(const ShellFunctions& shell, SHELLEXECUTEINFOA& info) {
     const bool initialised =
         shell.coInitializeEx != nullptr && shell.coUninitialize != nullptr &&
         SUCCEEDED(shell.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    const BOOL started = shell.shellExecuteEx(&info);
+    const BOOL started = ShellExecuteWhole(shell.shellExecuteEx, shell.shellExecuteExWide, info);
     const DWORD error = GetLastError();
     if (initialised) {
         shell.coUninitialize();
@@ -81,6 +84,8 @@ struct ElevatedStart {
     const std::string& directory;
     ShellShowRecord shown;
     HANDLE process = nullptr;
+    bool wideLine = false;  // the last form's line was past what the ANSI call carries
+    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
 DWORD StartElevatedInForm(void* context, const std::string& program, const char*) {
@@ -97,6 +102,11 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
     info.nShow = start.shown.show;
     info.dwHotKey = start.shown.hotKey;
     info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
+    start.wideLine = !ShellLineCarriedByAnsiCall(info);
+    start.lineTooLong = !ShellLineHeldByWindows(info);
+    if (start.lineTooLong) {
+        return ERROR_INVALID_PARAMETER;
+    }
     if (!ShellExecuteWithCom(start.shell, info)) {
         const DWORD error = GetLastError();
         return error != 0 ? error : ERROR_GEN_FAILURE;
@@ -117,8 +127,10 @@ RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::s
     // A declined prompt (1223) is no refusal for the path's length: no form is tried after
     // it, so the prompt never comes twice.
     RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);
+    tried.wideLine = start.wideLine;
+    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong ? tried : StartFailed(tried.error, tried);
+        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
     }
     if (start.process == nullptr) {
         tried.noProcess = true;

@@ -31,6 +31,7 @@ HostOperations WindowsHostOperations();
 int WindowsParameterCount(void* context);
 std::string WindowsParameter(void* context, int index);
 std::string WindowsCurrentDirectory(void* context);
+unsigned WindowsCurrentDirectoryLacking(void* context);
 FileTest WindowsRegularFileExists(void* context, const std::string& path);
 bool WindowsImageRunnable(void* context, const std::string& path);
 std::string WindowsEnvironmentValue(void* context, const std::string& name);

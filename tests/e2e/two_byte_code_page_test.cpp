@@ -32,15 +32,16 @@ std::string CharacterEndingIn0x5C(UINT codePage) {
                            : "\xE8\xAA\xA0";  // 誠
 }
 
-// `text` as a program that speaks the ANSI code page sees it: what the code page lacks
-// becomes a look-alike or "?".
+// `text` as the launcher without the UTF-8 setting sees it: what the code page lacks
+// becomes the code page's "?", never a look-alike.
 std::string ThroughTheCodePage(const std::string& text) {
     const std::wstring wide = Widen(text);
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                         static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                         nullptr);
     std::string ansi(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), size,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        ansi.data(), size, nullptr, nullptr);
     const int back = MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
     std::wstring again(static_cast<std::size_t>(back), L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, again.data(), back);

@@ -34,6 +34,12 @@ std::string CurrentDirectory(void* context) {
     return host.machine.currentDirectory;
 }
 
+// Not logged: it asks about the CurrentDirectory answer, and leaves every recorded
+// calling order as it was.
+unsigned CurrentDirectoryLacking(void* context) {
+    return HostOf(context).machine.directoryLackingIn;
+}
+
 FileTest RegularFileExists(void* context, const std::string& path) {
     RecordingHost& host = HostOf(context);
     Log(host, "RegularFileExists " + path);
@@ -103,6 +109,7 @@ HostOperations RecordingHost::Operations() {
                           ParameterCount,
                           Parameter,
                           CurrentDirectory,
+                          CurrentDirectoryLacking,
                           RegularFileExists,
                           ImageRunnable,
                           EnvironmentValue,

@@ -14,6 +14,9 @@
 
 struct ScriptedMachine {
     std::string currentDirectory;
+    // What CurrentDirectoryLacking answers: the code page that lacks a character of the
+    // directory's name, 0 for none.
+    unsigned directoryLackingIn = 0;
     std::set<std::string> regularFiles;  // whole paths that exist and are no directory
     // Whole paths whose test fails for another reason than that nothing is there: what
     // RegularFileExists answers for them. Every other path that is no regular file

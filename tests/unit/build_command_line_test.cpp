@@ -46,3 +46,27 @@ TEST(BuildCommandLineTest, PathOfAnyLengthKeepsItsClosingQuote) {
 }
 
 }  // namespace
+
+// The ANSI calls count a command line's length in 16 bits: 65,535 bytes at most.
+TEST(BuildCommandLineTest, OnlyALineOfAt65535BytesIsCarriedByTheAnsiCall) {
+    struct CarriedCase {
+        std::size_t bytes;
+        bool carried;
+    };
+    const std::vector<CarriedCase> rows = {
+        {0, true}, {32767, true}, {65534, true}, {65535, true},
+        {65536, false}, {67617, false}, {98322, false},
+    };
+    for (const CarriedCase& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        EXPECT_EQ(CarriedByAnsiCall(row.bytes), row.carried);
+    }
+}
+
+// Windows holds 32,767 UTF-16 units, the line's ending zero among them.
+TEST(BuildCommandLineTest, ALineOfAt32766UnitsIsHeldByWindows) {
+    EXPECT_TRUE(HeldByWindows(0));
+    EXPECT_TRUE(HeldByWindows(32766));
+    EXPECT_FALSE(HeldByWindows(32767));
+    EXPECT_FALSE(HeldByWindows(65536));
+}

@@ -240,6 +240,75 @@ TEST(SequenceTraceTest, EachLineFollowsTheAnswerItReports) {
                             "ShowMessageBox C:\\App\\ImpTrusk.hrb nicht gefunden !"));
 }
 
+// A folder whose name holds a character the code page lacks: the directory the host gives
+// has "?" there, so the marker is not looked for (not even where a file of that name is
+// scripted), and the first message follows.
+TEST(SequenceTraceTest, AFolderTheCodePageCannotWriteIsNamedAndNotLookedIn) {
+    const std::string directory = "C:\\?\xF3" "d?";  // Łódź in code page 1252
+    ScriptedMachine machine = ScriptedMachineIn(directory, {"ImpTrusk.hrb", "KXMain.exe"});
+    machine.directoryLackingIn = 1252;
+    const std::string message = directory + "\\ImpTrusk.hrb nicht gefunden !";
+    EXPECT_THAT(RecordLaunchSequence(machine).journal,
+                ElementsAre("CurrentDirectory",
+                            "Trace launcher: working directory: " + directory + "\\",
+                            "Trace launcher: marker not looked for: the folder's name holds "
+                            "characters that this Windows' ANSI code page, number 1252, cannot "
+                            "write; Windows 10 1903 or later can",
+                            "Trace launcher: showing the message: " + message,
+                            "ShowMessageBox " + message));
+}
+
+// A start by the wide call, for a line past what the ANSI call carries, says so before
+// what became of it; the start as administrator as well.
+TEST(SequenceTraceTest, AStartByTheWideCallIsNamed) {
+    const std::string wide =
+        "launcher: the command line is longer than the 65535 bytes an ANSI call carries, so it "
+        "is handed to Windows in UTF-16, whole";
+    const std::string elevated =
+        "launcher: the target asks for administrator rights: starting it as administrator, "
+        "through the Windows prompt";
+    RunReport refused{false, false, 0, 740, ""};
+    refused.wideLine = true;
+    RunReport ended{true, true, 0, 0, ""};
+    ended.wideLine = true;
+    RunReport failed{false, false, 0, 87, "The parameter is incorrect."};
+    failed.wideLine = true;
+    RunReport tooLong{false, false, 0, 87, "The parameter is incorrect."};
+    tooLong.wideLine = true;
+    tooLong.lineTooLong = true;
+    struct WideCase {
+        std::string name;
+        bool startFails;
+        RunReport ordinary;
+        RunReport asAdministrator;
+        std::vector<std::string> lastLines;
+    };
+    const std::vector<WideCase> rows = {
+        {"started and ended", false, ended, {},
+         {wide, "launcher: target started and ended with exit code 0"}},
+        {"refused by Windows", true, failed, {},
+         {wide, "launcher: start failed: error 87: The parameter is incorrect."}},
+        {"longer than Windows takes: not handed over, nor tried as administrator", true, tooLong,
+         {},
+         {wide, "launcher: not started: in UTF-16 the command line is longer than the 32766 "
+                "units that Windows takes"}},
+        {"started as administrator", true, refused, ended,
+         {wide, "launcher: start failed: error 740", elevated, wide,
+          "launcher: target started as administrator and ended with exit code 0"}},
+    };
+    for (const WideCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedMachine machine = AppMachine({"ImpTrusk.hrb", "KXMain.exe"});
+        machine.startFails = row.startFails;
+        (row.startFails ? machine.failedStart : machine.finishedRun) = row.ordinary;
+        machine.elevatedRun = row.asAdministrator;
+        const std::vector<std::string> trace = RecordLaunchSequence(machine).trace;
+        ASSERT_EQ(trace.size(), 8 + row.lastLines.size());
+        EXPECT_EQ(trace[7].rfind("launcher: command line (", 0), 0u);
+        EXPECT_EQ(std::vector<std::string>(trace.begin() + 8, trace.end()), row.lastLines);
+    }
+}
+
 TEST(SequenceTraceTest, TheLastLineSaysWhatBecameOfTheStart) {
     struct RunCase {
         std::string name;
