@@ -125,7 +125,8 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
                 << "cannot make " << path;
             break;
         case EntryKind::CopyOf:
-            ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))
+            ASSERT_TRUE(CopyFileW(ExtendedLengthPathOf(entry.source).c_str(),
+                                  ExtendedLengthPathOf(path).c_str(), FALSE))
                 << "cannot copy " << entry.source << " to " << path;
             break;
         }
