@@ -73,5 +73,9 @@ unsigned long WindowsBuildNumber() {
 }
 
 std::string WhyNoUtf8CodePage() {
+    // Wine honours the setting whichever Windows version its prefix names (7 by default).
+    if (RunsUnderWine() && GetEnvironmentVariableA("LAUNCHER_TESTS_WINDOWS_BUILD", nullptr, 0) == 0) {
+        return "";
+    }
     return WhyBuildIgnoresUtf8CodePage(WindowsBuildNumber());
 }

@@ -25,5 +25,7 @@ std::string WhyNot32BitX86Windows();
 unsigned long WindowsBuildNumber();
 
 // Empty where Windows honours the UTF-8 code page setting of a program's manifest, as
-// the launcher's and some test programs' own; else why not (utf8_code_page.h).
+// the launcher's and some test programs' own, and always under Wine, which honours it
+// whichever Windows version it names, unless LAUNCHER_TESTS_WINDOWS_BUILD is set; else
+// why not (utf8_code_page.h).
 std::string WhyNoUtf8CodePage();
