@@ -14,6 +14,10 @@ rem A folder's name may hold any character: every path here is used in quotes or
 rem for variable, never as part of a command line cmd parses, and never handed to call.
 setlocal EnableExtensions DisableDelayedExpansion
 set "here=%~dp0"
+if not defined here (
+    echo cmd cannot tell the folder this script lies in: its path is too long. Unpack the archive in a folder nearer the root of its drive.
+    exit /b 2
+)
 set "results=%~1"
 if not defined results set "results=%here%test-results.xml"
 set "launcher=launcher.exe"
@@ -35,7 +39,7 @@ for %%w in ("%work%") do set "work=%%~sw"
 set passed=0
 set failed=0
 set skipped=0
-set "too-deep=its program's path would pass the 259 characters Windows starts a program from: unpack the archive in a folder nearer the root of its drive"
+set "too-deep=its program's path would pass the 258 characters cmd starts a program by: unpack the archive in a folder nearer the root of its drive"
 
 set programs="--launcher=%here%%launcher%" "--probe=%here%probe_target.exe" "--crash-program=%here%e2e_crash_program.exe" "--planted-library=%here%planted_library.dll" "--launcher-default-dll-search=%here%e2e_launcher_default_dll_search.exe" "--crash-program-default-dll-search=%here%e2e_crash_program_default_dll_search.exe" "--launcher-without-default-dll-directories=%here%e2e_launcher_without_default_dll_directories.exe" "--launcher-without-utf8=%here%e2e_launcher_without_utf8.exe" "--launcher-elevation-required=%here%e2e_launcher_elevation_required.exe" "--launcher-elevation-required-default-dll-search=%here%e2e_launcher_elevation_required_default_dll_search.exe" "--launcher-elevation-required-without-default-dll-directories=%here%e2e_launcher_elevation_required_without_default_dll_directories.exe" "--probe-require-administrator=%here%probe_target_require_administrator.exe" "--probe-i386=%here%probe_target_i386.exe" "--probe-amd64=%here%probe_target_amd64.exe" "--short-form-start=%here%short_form_start.exe"
 
@@ -58,11 +62,9 @@ call :e2e start-as-administrator "ElevatedStartTest.*"
 call :e2e planted-libraries "PlantedLibraryTest.*"
 
 "%here%junit_report.exe" "%results%" "%work%"
-if errorlevel 1 (
-    for %%r in ("%results%") do echo The JUnit file %%~r could not be written.
-) else (
-    for %%r in ("%results%") do echo JUnit results: %%~fr
-)
+set "written=%errorlevel%"
+if "%written%"=="0" for %%r in ("%results%") do echo JUnit results: %%~fr
+if not "%written%"=="0" for %%r in ("%results%") do echo The JUnit file %%~r could not be written.
 call :remove-work
 echo %passed% passed, %failed% failed, %skipped% skipped
 if %failed% gtr 0 exit /b 1
@@ -71,7 +73,7 @@ exit /b 0
 rem :program NAME FILE - a test program that needs nothing named.
 :program
 set "program=%here%%~2"
-if not "%program:~0,259%"=="%program%" goto :too-deep
+if not "%program:~0,258%"=="%program%" goto :too-deep
 "%here%%~2" --gtest_brief=1 "--gtest_output=xml:%work%\%~1.xml" > "%work%\%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
 exit /b
@@ -79,7 +81,7 @@ exit /b
 rem :e2e NAME FILTER - part of the end-to-end suite, with every program it runs named.
 :e2e
 set "program=%here%e2e_tests.exe"
-if not "%program:~0,259%"=="%program%" goto :too-deep
+if not "%program:~0,258%"=="%program%" goto :too-deep
 "%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 "--gtest_output=xml:%work%\%~1.xml" > "%work%\%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
 exit /b
