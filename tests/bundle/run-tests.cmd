@@ -27,15 +27,11 @@ if not exist "%here%%launcher%" (
     echo Unpack the whole archive, and run the run-tests.cmd it holds.
     exit /b 2
 )
-rem Each suite's output and GoogleTest report, by the folder's short form where Windows
-rem keeps one: the test programs take the report's path in their ANSI code page.
-set "work=%TEMP%\launcher-tests-%RANDOM%%RANDOM%"
-mkdir "%work%"
-if not exist "%work%\" (
-    for %%w in ("%work%") do echo Cannot make the folder %%~w for the suites' output.
-    exit /b 2
-)
-for %%w in ("%work%") do set "work=%%~sw"
+rem Each suite's output and GoogleTest report are files whose names begin with work's, in
+rem the temporary folder by its short form where Windows keeps one: the test programs take
+rem the report's path in their ANSI code page. Files, not a folder of their own: a program
+rem a suite started (under Wine, the desktop's) may hold its output open until it ends.
+for %%t in ("%TEMP%") do set "work=%%~st\launcher-tests-%RANDOM%%RANDOM%-"
 set passed=0
 set failed=0
 set skipped=0
@@ -74,7 +70,7 @@ rem :program NAME FILE - a test program that needs nothing named.
 :program
 set "program=%here%%~2"
 if not "%program:~0,258%"=="%program%" goto :too-deep
-"%here%%~2" --gtest_brief=1 "--gtest_output=xml:%work%\%~1.xml" > "%work%\%~1.log" 2>&1
+"%here%%~2" --gtest_brief=1 "--gtest_output=xml:%work%%~1.xml" > "%work%%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
 exit /b
 
@@ -82,13 +78,13 @@ rem :e2e NAME FILTER - part of the end-to-end suite, with every program it runs 
 :e2e
 set "program=%here%e2e_tests.exe"
 if not "%program:~0,258%"=="%program%" goto :too-deep
-"%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 "--gtest_output=xml:%work%\%~1.xml" > "%work%\%~1.log" 2>&1
+"%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 "--gtest_output=xml:%work%%~1.xml" > "%work%%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
 exit /b
 
 rem The suite NAME (%1 of :program or :e2e) cannot start from a folder this deep.
 :too-deep
-> "%work%\%~1.log" echo skipped: %too-deep%
+> "%work%%~1.log" echo skipped: %too-deep%
 call :outcome %~1 77
 exit /b
 
@@ -96,8 +92,8 @@ rem :outcome NAME CODE - counts and prints the suite's result from its exit code
 rem 77 skipped (its output ends with "skipped: why"), anything else failed (its output shown).
 rem The reason is printed inside the loop, where no character of it can change the command.
 :outcome
->> "%work%\suites.txt" echo %1 %2
-set "log=%work%\%1.log"
+>> "%work%suites.txt" echo %1 %2
+set "log=%work%%1.log"
 if "%2"=="0" set /a passed+=1
 if "%2"=="0" echo %1: passed
 if "%2"=="77" set /a skipped+=1
@@ -112,9 +108,9 @@ exit /b
 rem :remove-work - a program a suite started may still hold its output open for a moment.
 :remove-work
 for /l %%t in (1,1,30) do (
-    rd /s /q "%work%" >nul 2>&1
-    if not exist "%work%\" exit /b
+    del /q "%work%*" >nul 2>&1
+    if not exist "%work%*" exit /b
     ping -n 2 127.0.0.1 >nul
 )
-for %%w in ("%work%") do echo Could not remove %%~w
+for %%w in ("%work%*") do echo Could not remove %%~w
 exit /b

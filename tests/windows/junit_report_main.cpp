@@ -1,8 +1,9 @@
 // junit_report.exe OUTPUT RESULTS: writes the Windows test bundle's JUnit XML file OUTPUT
-// from the folder RESULTS that run-tests.cmd filled: suites.txt, one line "NAME CODE" per
-// suite in the order they ran, and beside it each suite's output NAME.log and its
-// GoogleTest report NAME.xml (missing when the program wrote none). Paths of any length
-// and in any script. Exit code 0 when OUTPUT was written, else 1 with the reason on stderr.
+// from the files that run-tests.cmd wrote under names that begin with RESULTS (a folder
+// and the start of a file name): RESULTSsuites.txt, one line "NAME CODE" per suite in the
+// order they ran, and each suite's output RESULTSNAME.log and its GoogleTest report
+// RESULTSNAME.xml (missing when the program wrote none). Paths of any length and in any
+// script. Exit code 0 when OUTPUT was written, else 1 with the reason on stderr.
 
 #include <cstdio>
 #include <sstream>
@@ -19,14 +20,14 @@
 
 namespace {
 
-std::vector<SuiteResult> ReadResults(const std::string& folder) {
+std::vector<SuiteResult> ReadResults(const std::string& results) {
     std::vector<SuiteResult> suites;
-    std::istringstream list(ReadTextFile(folder + "\\suites.txt"));
+    std::istringstream list(ReadTextFile(results + "suites.txt"));
     std::string name;
     int code = 0;
     while (list >> name >> code) {
-        suites.push_back(SuiteResult{name, code, ReadTextFile(folder + "\\" + name + ".log"),
-                                     ReadTextFile(folder + "\\" + name + ".xml")});
+        suites.push_back(SuiteResult{name, code, ReadTextFile(results + name + ".log"),
+                                     ReadTextFile(results + name + ".xml")});
     }
     return suites;
 }
@@ -51,11 +52,11 @@ int main() {
         return 1;
     }
     const std::string output = Utf8Of(arguments[1]);
-    const std::string folder = Utf8Of(arguments[2]);
+    const std::string results = Utf8Of(arguments[2]);
     LocalFree(arguments);
-    const std::vector<SuiteResult> suites = ReadResults(folder);
+    const std::vector<SuiteResult> suites = ReadResults(results);
     if (suites.empty()) {
-        std::fprintf(stderr, "junit_report: no suite results in %s\n", folder.c_str());
+        std::fprintf(stderr, "junit_report: no suite results in %ssuites.txt\n", results.c_str());
         return 1;
     }
     if (!WriteWhole(output, JunitReport(suites))) {
