@@ -312,6 +312,12 @@ LaunchRecord Launch(const LaunchRequest& request) {
         }
     }
     WaitForSingleObject(process.get(), INFINITE);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &accounting,
+                                  sizeof(accounting), nullptr) &&
+        accounting.TotalProcesses > 0) {
+        record.programsStarted = static_cast<long>(accounting.TotalProcesses) - 1;
+    }
     // Before the handles are closed: the debugger reads through the process handle.
     program.Finish();
     record.seconds = SecondsSince(start);

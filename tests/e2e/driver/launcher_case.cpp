@@ -160,7 +160,8 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     }
     return RunOutcome{record.ended, record.exitCode, record.boxes,
                       ReadProbeRecord(run.recordPath,
-                                      run.unicode ? ProbeText::Wide : ProbeText::Ansi)};
+                                      run.unicode ? ProbeText::Wide : ProbeText::Ansi),
+                      record.programsStarted};
 }
 
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,
