@@ -18,13 +18,16 @@ windows-tests: windows $(if $(RELEASE_ARCHIVE),,dist)
 # test programs so each one starts quickly. The suites the bundle carries run once, from
 # the bundle as a deployer runs it (tests/bundle/run-under-wine.sh); ctest runs the rest
 # (those labelled "bundle" are the same suites, for a developer's ctest run). The bundle
-# is made around the release archive that the reproducibility check made, where that ran.
+# is made around the release archive that the reproducibility check made, where that ran;
+# it runs on a 1024x768 screen, as an ordinary Windows machine has, and its JUnit file is
+# checked against its console, once on a run with a suite made to fail.
 test-windows: windows
 	scripts/with-wine-display.sh sh -c 'ctest --preset win32 -LE bundle && ctest --preset win64 -LE bundle'
 	$(MAKE) --no-print-directory windows-tests \
 	    RELEASE_ARCHIVE=$(firstword $(wildcard build/reproducible/first/dist/launcher-[0-9]*.zip))
 	version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt) && \
-	    BUNDLE_OUTPUT_DIR=$(CURDIR)/$(SAMPLE_RUNS)/bundle scripts/with-wine-display.sh tests/bundle/run-under-wine.sh \
+	    BUNDLE_OUTPUT_DIR=$(CURDIR)/$(SAMPLE_RUNS)/bundle WINE_SCREEN=1024x768 scripts/with-wine-display.sh sh -c \
+	        'tests/bundle/run-under-wine.sh "$$1" "$$2" && tests/bundle/check-results-test.sh "$$1"' sh \
 	        dist/launcher-tests-$$version-win32.zip dist/launcher-tests-$$version-win64.zip
 
 # Builds the two launchers and what the demo needs (no test suite), runs each in four

@@ -23,6 +23,7 @@ programs=(
     tests/windows/host_operations_tests.exe
     tests/windows/deep_path_tests.exe
     tests/windows/dll_search_fallback_tests.exe
+    tests/windows/junit_report.exe
     tests/windows/short_form_start.exe
     tests/windows/probe_target.exe
     tests/windows/probe_target_require_administrator.exe

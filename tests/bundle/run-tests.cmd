@@ -4,24 +4,42 @@ rem every program is found beside this script. Each suite's result is printed as
 rem then one line "N passed, N failed, N skipped" (suites); the exit code is 1 when any
 rem failed. A suite that needs what this Windows lacks is skipped with one line saying
 rem why, and never counted as passed.
+rem   run-tests.cmd [RESULTS]
+rem also writes the results as a JUnit XML file, RESULTS or test-results.xml beside this
+rem script: one testsuite per suite, one testcase per test, with failures and skips.
 rem Run it as the user who will use the product, not elevated. It writes nothing outside
-rem this folder but the system's temporary folder, and leaves nothing behind there.
+rem this folder (and RESULTS) but the system's temporary folder, and leaves nothing behind
+rem there.
+rem A folder's name may hold any character: every path here is used in quotes or through a
+rem for variable, never as part of a command line cmd parses, and never handed to call.
 setlocal EnableExtensions DisableDelayedExpansion
 set "here=%~dp0"
+if not defined here (
+    echo cmd cannot tell the folder this script lies in: its path is too long. Unpack the archive in a folder nearer the root of its drive.
+    exit /b 2
+)
+set "results=%~1"
+if not defined results set "results=%here%test-results.xml"
 set "launcher=launcher.exe"
 if exist "%here%launcher64.exe" set "launcher=launcher64.exe"
 if not exist "%here%%launcher%" (
-    echo This folder holds no launcher.exe or launcher64.exe: unpack the whole archive.
+    for %%h in ("%here%") do echo This folder holds no launcher.exe or launcher64.exe: %%~h
+    echo Unpack the whole archive, and run the run-tests.cmd it holds.
     exit /b 2
 )
-set "log=%TEMP%\launcher-tests-%RANDOM%%RANDOM%.log"
+rem Each suite's output and GoogleTest report are files whose names begin with work's, in
+rem the temporary folder by its short form where Windows keeps one: the test programs take
+rem the report's path in their ANSI code page. Files, not a folder of their own: a program
+rem a suite started (under Wine, the desktop's) may hold its output open until it ends.
+for %%t in ("%TEMP%") do set "work=%%~st\launcher-tests-%RANDOM%%RANDOM%-"
 set passed=0
 set failed=0
 set skipped=0
+set "too-deep=its program's path would pass the 258 characters cmd starts a program by: unpack the archive in a folder nearer the root of its drive"
 
 set programs="--launcher=%here%%launcher%" "--probe=%here%probe_target.exe" "--crash-program=%here%e2e_crash_program.exe" "--planted-library=%here%planted_library.dll" "--launcher-default-dll-search=%here%e2e_launcher_default_dll_search.exe" "--crash-program-default-dll-search=%here%e2e_crash_program_default_dll_search.exe" "--launcher-without-default-dll-directories=%here%e2e_launcher_without_default_dll_directories.exe" "--launcher-without-utf8=%here%e2e_launcher_without_utf8.exe" "--launcher-elevation-required=%here%e2e_launcher_elevation_required.exe" "--launcher-elevation-required-default-dll-search=%here%e2e_launcher_elevation_required_default_dll_search.exe" "--launcher-elevation-required-without-default-dll-directories=%here%e2e_launcher_elevation_required_without_default_dll_directories.exe" "--probe-require-administrator=%here%probe_target_require_administrator.exe" "--probe-i386=%here%probe_target_i386.exe" "--probe-amd64=%here%probe_target_amd64.exe" "--short-form-start=%here%short_form_start.exe"
 
-echo Testing %launcher% in %here%
+for %%h in ("%here%") do echo Testing %launcher% in %%~h
 call :program unit launcher_unit_tests.exe
 call :program host-operations host_operations_tests.exe
 call :program deep-paths deep_path_tests.exe
@@ -41,45 +59,60 @@ call :e2e deep-folders "DeepFolderTest.*"
 call :e2e start-as-administrator "ElevatedStartTest.*"
 call :e2e planted-libraries "PlantedLibraryTest.*"
 
+"%here%junit_report.exe" "%results%" "%work%"
+set "written=%errorlevel%"
+if "%written%"=="0" for %%r in ("%results%") do echo JUnit results: %%~fr
+if not "%written%"=="0" for %%r in ("%results%") do echo The JUnit file %%~r could not be written.
+call :remove-work
 echo %passed% passed, %failed% failed, %skipped% skipped
 if %failed% gtr 0 exit /b 1
 exit /b 0
 
 rem :program NAME FILE - a test program that needs nothing named.
 :program
-"%here%%~2" --gtest_brief=1 > "%log%" 2>&1
+set "program=%here%%~2"
+if not "%program:~0,258%"=="%program%" goto :too-deep
+"%here%%~2" --gtest_brief=1 "--gtest_output=xml:%work%%~1.xml" > "%work%%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
 exit /b
 
 rem :e2e NAME FILTER - part of the end-to-end suite, with every program it runs named.
 :e2e
-"%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 > "%log%" 2>&1
+set "program=%here%e2e_tests.exe"
+if not "%program:~0,258%"=="%program%" goto :too-deep
+"%here%e2e_tests.exe" %programs% "--gtest_filter=%~2" --gtest_brief=1 "--gtest_output=xml:%work%%~1.xml" > "%work%%~1.log" 2>&1
 call :outcome %~1 %errorlevel%
+exit /b
+
+rem The suite NAME (%1 of :program or :e2e) cannot start from a folder this deep.
+:too-deep
+> "%work%%~1.log" echo skipped: %too-deep%
+call :outcome %~1 77
 exit /b
 
 rem :outcome NAME CODE - counts and prints the suite's result from its exit code: 0 passed,
 rem 77 skipped (its output ends with "skipped: why"), anything else failed (its output shown).
 rem The reason is printed inside the loop, where no character of it can change the command.
 :outcome
+>> "%work%suites.txt" echo %1 %2
+set "log=%work%%1.log"
 if "%2"=="0" set /a passed+=1
 if "%2"=="0" echo %1: passed
 if "%2"=="77" set /a skipped+=1
 if "%2"=="77" for /f "usebackq tokens=1,* delims=:" %%a in ("%log%") do if "%%a"=="skipped" echo %1: skipped:%%b
-if "%2"=="0" goto :counted
-if "%2"=="77" goto :counted
+if "%2"=="0" exit /b
+if "%2"=="77" exit /b
 set /a failed+=1
 type "%log%"
 echo %1: FAILED, exit code %2
-:counted
-call :remove-log
 exit /b
 
-rem :remove-log - a program the suite started may still hold the log open for a moment.
-:remove-log
+rem :remove-work - a program a suite started may still hold its output open for a moment.
+:remove-work
 for /l %%t in (1,1,30) do (
-    del "%log%" >nul 2>&1
-    if not exist "%log%" exit /b
+    del /q "%work%*" >nul 2>&1
+    if not exist "%work%*" exit /b
     ping -n 2 127.0.0.1 >nul
 )
-echo Could not remove %log%
+for %%w in ("%work%*") do echo Could not remove %%~w
 exit /b

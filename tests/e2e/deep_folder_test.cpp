@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -59,8 +60,16 @@ std::string StartedForm(const std::string& path) {
     return Utf16Length(path) <= 259 ? path : ShortPathOfFile(path);
 }
 
-TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInTheDeepFolder) {
-    const std::vector<DeepCase> rows = DeepCases();
+// The rows of DeepCases() in ASCII folders, or in folders of other scripts.
+std::vector<DeepCase> DeepCasesIn(bool otherScripts) {
+    std::vector<DeepCase> rows = DeepCases();
+    std::erase_if(rows, [otherScripts](const DeepCase& row) {
+        return (row.letter != "d") != otherScripts;
+    });
+    return rows;
+}
+
+void RunDeepCases(const std::vector<DeepCase>& rows) {
     const std::string commandLine = "launcher.exe 4711 \"Q 2\"";
     CaseBatch batch;
     std::vector<std::string> folders;
@@ -100,6 +109,18 @@ TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInTheDeepFolder) {
                         unicode ? kUnicodeProbeMark : kProbeMark}};
         EXPECT_EQ(outcomes[i], expected);
     }
+}
+
+TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInTheDeepFolder) {
+    RunDeepCases(DeepCasesIn(false));
+}
+
+// Their names reach the launcher only in its UTF-8 code page.
+TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInADeepFolderOfAnotherScript) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    RunDeepCases(DeepCasesIn(true));
 }
 
 // The trace of a start by the short form says so, with the path's length.

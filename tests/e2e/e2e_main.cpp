@@ -14,9 +14,9 @@
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The arguments are read as Windows gave them (UTF-16), so the programs may lie in a folder
 // of any name, such as the Windows test bundle's wherever it was unpacked; the suite hands
-// programs paths in the ANSI code page too, so where a path is not plain ASCII, copies of
-// the programs in a private folder under the temporary folder stand in for them, removed
-// again at the end.
+// programs paths in the ANSI code page too, so where a path is not plain ASCII, or too long
+// for the ANSI calls (an archive unpacked deep), copies of the programs in a private folder
+// under the temporary folder stand in for them, removed again at the end.
 // The suite needs a desktop that is drawn, since the message boxes it reads must be shown:
 // without one it is skipped (system_facts.h).
 
@@ -97,22 +97,24 @@ bool IsAscii(const std::string& text) {
     return true;
 }
 
-// The named programs that lie at paths outside plain ASCII, copied into one folder of the
-// temporary folder under their own names; the folder goes with this.
+// The named programs that lie at paths outside plain ASCII or past the ANSI calls' limit,
+// copied into one folder of the temporary folder under their own names; the folder goes
+// with this.
 struct StagedPrograms {
     std::unique_ptr<ScratchDirectory> folder;
 
     bool Stage(SuitePrograms& programs) {
         for (const ProgramOption& option : kProgramOptions) {
             std::string& path = programs.*option.path;
-            if (path.empty() || IsAscii(path)) {
+            if (path.empty() || (IsAscii(path) && path.size() < MAX_PATH)) {
                 continue;
             }
             if (folder == nullptr) {
                 folder = std::make_unique<ScratchDirectory>("programs");
             }
             const std::string copy = folder->path + path.substr(path.rfind('\\'));
-            if (!CopyFileW(Widen(path).c_str(), Widen(copy).c_str(), TRUE)) {
+            if (!CopyFileW(ExtendedLengthPathOf(path).c_str(), ExtendedLengthPathOf(copy).c_str(),
+                           TRUE)) {
                 std::fprintf(stderr, "cannot copy %s to %s: error %lu\n", path.c_str(),
                              copy.c_str(), GetLastError());
                 return false;

@@ -111,7 +111,9 @@ TEST(ElevatedStartTest, TheTargetGetsWhatTheOrdinaryStartGivesIt) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("case: " + rows[i].name);
         const RunOutcome& ordinary = outcomes[2 * i];
-        ASSERT_TRUE(ordinary.target.found) << "the ordinary start started nothing";
+        ASSERT_TRUE(ordinary.target.found)
+            << "the ordinary start started nothing; its trace: "
+            << testing::PrintToString(records[2 * i].debugStrings);
         // The ordinary start's record as it would be in the elevated run's folder.
         RunOutcome moved = ordinary;
         const std::string& from = batch.runs[2 * i].directory;

@@ -144,6 +144,9 @@ TEST(TraceTest, EachRunSendsTheLinesOfItsDecisionsAndDoesWhatItDoesUntraced) {
 // The trace in the launcher's process code page, UTF-8: a folder and a parameter in any
 // script show as they are, character for character.
 TEST(TraceTest, TextInAnyScriptShowsAsItIs) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const std::string folder = "\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9";  // Łódź Ω
     const std::string parameter = "\xE6\x97\xA5\xE6\x9C\xAC";                // 日本
     CaseBatch batch;

@@ -17,6 +17,7 @@
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/support/wide_text.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ std::vector<std::string> FoldersOf256Characters(std::size_t base, const std::str
 }
 
 TEST(TwoByteCodePageTest, TheFolderWhoseLastByteIs0x5CIsTheWorkingDirectory) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const UINT codePage = GetACP();
     if (codePage != 932 && codePage != 936) {
         GTEST_SKIP() << "needs a Windows whose ANSI code page is 932 (Japanese) or 936 "

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ std::vector<FolderCase> FolderCases() {
 }
 
 TEST(UnicodeTextTest, ProductFoldersInAnyScript) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const std::vector<FolderCase> rows = FolderCases();
     CaseBatch batch;
     std::vector<std::string> directories;
@@ -101,6 +105,9 @@ std::vector<LongMessageCase> LongMessageCases(std::size_t base) {
 }
 
 TEST(UnicodeTextTest, LongFirstMessageKeepsItsFirst255Characters) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     CaseBatch batch;
     std::vector<LongMessageCase> rows;
     std::vector<std::string> shown;  // the expected text of each row's box
@@ -154,6 +161,9 @@ std::vector<ParameterCase> ParameterCases() {
 }
 
 TEST(UnicodeTextTest, ParametersInAnyScriptReachTheTargetWhole) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const std::vector<ParameterCase> rows = ParameterCases();
     CaseBatch batch;
     for (const ParameterCase& row : rows) {
@@ -187,6 +197,9 @@ std::vector<DomainCase> DomainCases() {
 }
 
 TEST(UnicodeTextTest, UserDomainInAnyScript) {
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const std::vector<DomainCase> rows = DomainCases();
     CaseBatch batch;
     for (const DomainCase& row : rows) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/pe_image_bytes.h"
+#include "tests/windows/suite_run.h"
+#include "tests/windows/system_facts.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -181,3 +184,14 @@ TEST(DeepPathTest, RunAndWaitStartsNothingWhereNoFormFits) {
 }
 
 }  // namespace
+
+// Every test here hands the host operations paths in other scripts, which only the UTF-8
+// code page carries: where Windows ignores the setting, the whole program is skipped.
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (const std::string why = WhyNoUtf8CodePage(); !why.empty()) {
+        std::printf("skipped: %s\n", why.c_str());
+        return kSuiteSkipped;
+    }
+    return RunSuite();
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/windows/owned_handle.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/windows_test_support.h"
@@ -28,11 +29,14 @@ int RerunFromPlainFolder(const std::vector<std::string>& companions) {
     const std::wstring folder = self.substr(0, self.rfind(L'\\') + 1);
     const ScratchDirectory plain("rerun");
     const std::wstring copy = Widen(plain.path) + self.substr(folder.size() - 1);
-    bool copied = CopyFileW(self.c_str(), copy.c_str(), TRUE) != 0;
+    // Extended-length: the folder the archive was unpacked in may be deep.
+    bool copied = CopyFileW(ExtendedLengthPath(self).c_str(), ExtendedLengthPath(copy).c_str(),
+                            TRUE) != 0;
     for (const std::string& companion : companions) {
-        copied = copied && CopyFileW((folder + Widen(companion)).c_str(),
-                                     (Widen(plain.path) + L"\\" + Widen(companion)).c_str(),
-                                     TRUE) != 0;
+        copied = copied &&
+                 CopyFileW(ExtendedLengthPath(folder + Widen(companion)).c_str(),
+                           ExtendedLengthPath(Widen(plain.path) + L"\\" + Widen(companion)).c_str(),
+                           TRUE) != 0;
     }
     if (!copied) {
         std::fprintf(stderr, "cannot copy this program into %s: error %lu\n", plain.path.c_str(),

@@ -1,7 +1,11 @@
 #include "tests/windows/system_facts.h"
 
+#include "host/windows/function_by_name.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
+#include "tests/support/utf8_code_page.h"
+
+#include <cstdlib>
 
 bool RunsUnderWine() {
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -52,4 +56,26 @@ std::string WhyNot32BitX86Windows() {
                ? ""
                : "needs a 32-bit x86 Windows; this one is not (under Wine: "
                  "tests/e2e/on-32-bit-windows.sh)";
+}
+
+unsigned long WindowsBuildNumber() {
+    char forced[16] = {};
+    if (GetEnvironmentVariableA("LAUNCHER_TESTS_WINDOWS_BUILD", forced, sizeof(forced)) > 0 &&
+        forced[0] != '\0') {
+        return std::strtoul(forced, nullptr, 10);
+    }
+    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto getVersion =
+        FunctionByName<RtlGetVersionFunction>(GetModuleHandleA("ntdll.dll"), "RtlGetVersion");
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    return getVersion != nullptr && getVersion(&version) == 0 ? version.dwBuildNumber : 0;
+}
+
+std::string WhyNoUtf8CodePage() {
+    // Wine honours the setting whichever Windows version its prefix names (7 by default).
+    if (RunsUnderWine() && GetEnvironmentVariableA("LAUNCHER_TESTS_WINDOWS_BUILD", nullptr, 0) == 0) {
+        return "";
+    }
+    return WhyBuildIgnoresUtf8CodePage(WindowsBuildNumber());
 }

@@ -18,3 +18,14 @@ std::string WhyTheShellWouldAskForAdministrator();
 
 // Empty on a 32-bit x86 Windows, which runs no 64-bit program; else why this is not one.
 std::string WhyNot32BitX86Windows();
+
+// Windows' build number as the kernel reports it (RtlGetVersion, which compatibility
+// settings do not change), or the one LAUNCHER_TESTS_WINDOWS_BUILD names: that lets a
+// run on a newer Windows show what an older one skips.
+unsigned long WindowsBuildNumber();
+
+// Empty where Windows honours the UTF-8 code page setting of a program's manifest, as
+// the launcher's and some test programs' own, and always under Wine, which honours it
+// whichever Windows version it names, unless LAUNCHER_TESTS_WINDOWS_BUILD is set; else
+// why not (utf8_code_page.h).
+std::string WhyNoUtf8CodePage();

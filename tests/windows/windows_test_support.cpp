@@ -1,5 +1,6 @@
 #include "tests/windows/windows_test_support.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -76,15 +77,22 @@ std::string CurrentEnvironmentBlock() {
 }  // namespace
 
 ScratchDirectory::ScratchDirectory(const std::string& name) {
-    static int counter = 0;
+    static std::atomic<int> counter = 0;
     wchar_t temp[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, temp);
     std::string base = Utf8Of(std::wstring_view(temp, length));
     if (!base.empty() && base.back() == '\\') {
         base.pop_back();
     }
-    path = base + "\\lt" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-    CreateDirectoryW(Widen(path).c_str(), nullptr);
+    // Named by this process's id and a count. An earlier process of the same id (Wine
+    // hands ids out again after a few hundred starts) may have left a folder of that name
+    // behind, held by a program it started: one that exists already is never taken, so a
+    // case never finds another's files in its folder.
+    const std::string prefix = base + "\\lt" + std::to_string(GetCurrentProcessId()) + "-";
+    do {
+        path = prefix + std::to_string(++counter);
+    } while (!CreateDirectoryW(Widen(path).c_str(), nullptr) &&
+             GetLastError() == ERROR_ALREADY_EXISTS);
     path += "\\" + name;
     CreateDirectoryW(Widen(path).c_str(), nullptr);
 }
@@ -301,7 +309,11 @@ ChildTable RunChild(const std::string& commandLine, const std::vector<std::strin
     }
     const OwnedHandle thread(process.hThread);
     const OwnedHandle child(process.hProcess);
-    WaitForSingleObject(child.get(), 30000);
+    // Read once the child has ended, never while it may still be writing.
+    if (WaitForSingleObject(child.get(), 30000) != WAIT_OBJECT_0) {
+        TerminateProcess(child.get(), 1);
+        WaitForSingleObject(child.get(), INFINITE);
+    }
     for (const auto& [key, value] : ReadRecordLines(tablePath)) {
         table.ran = true;
         if (key == "count") table.count = std::stoi(value);

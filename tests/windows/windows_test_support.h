@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under the temporary directory, removed with all it holds. Paths here
+// A fresh directory under the temporary directory, removed with all it holds: never one
+// that existed before, whatever an earlier process left there. Paths here
 // and in WriteTextFile are UTF-8 and reach Windows through the wide calls, so a directory
 // may hold any character; an ASCII path is the same in both.
 struct ScratchDirectory {

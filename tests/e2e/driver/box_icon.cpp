@@ -106,6 +106,29 @@ BOOL CALLBACK KeepIconControl(HWND child, LPARAM context) {
     return TRUE;
 }
 
+bool WhollyOnTheScreen(const RECT& place) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return place.left >= left && place.top >= top &&
+           place.left + kIconSize <= left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+           place.top + kIconSize <= top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
+
+// A box wider or taller than the screen is centred on it, its icon off the screen's edge:
+// the box is moved to the screen's top left corner, near which its icon lies, and the
+// control's new place is read back.
+RECT IconPlaceOnTheScreen(HWND box, HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    if (!WhollyOnTheScreen(place)) {
+        SetWindowPos(box, nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                     GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(control, &place);
+    }
+    return place;
+}
+
 }  // namespace
 
 BoxIcon IconShownBy(HWND box) {
@@ -115,8 +138,7 @@ BoxIcon IconShownBy(HWND box) {
     if (search.control == nullptr || SendMessageA(search.control, STM_GETICON, 0, 0) == 0) {
         return BoxIcon::None;
     }
-    RECT place;
-    GetWindowRect(search.control, &place);
+    const RECT place = IconPlaceOnTheScreen(box, search.control);
     const Pixels face = FacePixels();
     // The box paints a moment after it appears: look until the pixels settle.
     int plainFaceSeen = 0;

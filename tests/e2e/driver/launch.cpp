@@ -142,7 +142,8 @@ StartupInfo StartupInfoOf(const StartupRequest& request, Text& title) {
 // does, its own starts included, is never repeated.
 bool CreateOnce(const LaunchRequest& request, const std::string& environment,
                 PROCESS_INFORMATION& created) {
-    const DWORD debugged = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
+    const DWORD debugged =
+        CREATE_SUSPENDED | (request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0);
     const BOOL inherits = request.handsInheritableHandle ? TRUE : FALSE;
     if (request.unicode) {
         // CreateProcessW may write into the command line too.
@@ -163,11 +164,16 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
                           debugged, block.data(), request.directory.c_str(), &startup, &created);
 }
 
-bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& created,
+// Created suspended and put into `job` before it runs, so that every program it starts
+// is in the job too (a Windows 7 whose driver already runs in a job refuses that: then
+// the job stays empty).
+bool CreateProgramProcess(const LaunchRequest& request, HANDLE job, PROCESS_INFORMATION& created,
                           unsigned long& error) {
     const std::string environment = EnvironmentBlockOf(request.environment);
     for (int attempt = 1;; ++attempt) {
         if (CreateOnce(request, environment, created)) {
+            AssignProcessToJobObject(job, created.hProcess);
+            ResumeThread(created.hThread);
             return true;
         }
         error = GetLastError();
@@ -203,14 +209,15 @@ LaunchRequest WithHandedHandle(const LaunchRequest& request, HANDLE handed) {
 // could wait for each other forever.
 class ProgramStart {
 public:
-    ProgramStart(const LaunchRequest& request, PROCESS_INFORMATION& created, LaunchRecord& record) {
+    ProgramStart(const LaunchRequest& request, HANDLE job, PROCESS_INFORMATION& created,
+                 LaunchRecord& record) {
         if (!request.readDebugStrings) {
-            created_ = CreateProgramProcess(request, created, record.startError);
+            created_ = CreateProgramProcess(request, job, created, record.startError);
             return;
         }
         std::future<bool> made = creation_.get_future();
-        debugger_ = std::thread([this, &request, &created, &record] {
-            const bool ok = CreateProgramProcess(request, created, record.startError);
+        debugger_ = std::thread([this, &request, job, &created, &record] {
+            const bool ok = CreateProgramProcess(request, job, created, record.startError);
             creation_.set_value(ok);
             if (ok) {
                 record.debugStrings = DebugStringsUntilEnd(created.hProcess);
@@ -238,6 +245,28 @@ private:
     std::thread debugger_;
 };
 
+bool JobEmpty(HANDLE job) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    return !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                      sizeof(accounting), nullptr) ||
+           accounting.ActiveProcesses == 0;
+}
+
+// A program stopped at the bound may have started others, the probe among them, which
+// would go on writing its record after the case was read: they are stopped too, and the
+// case is read only once every one of them has ended (or, should Windows not end them, the
+// driver says so).
+void StopEveryProgramOf(HANDLE job) {
+    TerminateJobObject(job, 1);
+    for (DWORD waited = 0; !JobEmpty(job); waited += kPollMilliseconds) {
+        if (waited > kRunBoundMilliseconds) {
+            std::fprintf(stderr, "e2e driver: programs of a stopped run are still running\n");
+            return;
+        }
+        Sleep(kPollMilliseconds);
+    }
+}
+
 }  // namespace
 
 LaunchRecord Launch(const LaunchRequest& request) {
@@ -247,9 +276,10 @@ LaunchRecord Launch(const LaunchRequest& request) {
     // Made before the start and held until the run is over: the program may hand it on.
     const OwnedHandle handed(InheritableEvent(request.handsInheritableHandle));
     const LaunchRequest started = WithHandedHandle(request, handed.get());
+    const OwnedHandle job(CreateJobObjectW(nullptr, nullptr));
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    ProgramStart program(started, created, record);
+    ProgramStart program(started, job.get(), created, record);
     if (!program.created()) {
         return record;
     }
@@ -269,6 +299,7 @@ LaunchRecord Launch(const LaunchRequest& request) {
         }
         if (tooLarge || SecondsSince(start) * 1000 > kRunBoundMilliseconds) {
             TerminateProcess(process.get(), 1);
+            StopEveryProgramOf(job.get());
             break;
         }
         const std::vector<HWND> boxes = NewBoxes(created.dwProcessId, answered);
@@ -281,6 +312,12 @@ LaunchRecord Launch(const LaunchRequest& request) {
         }
     }
     WaitForSingleObject(process.get(), INFINITE);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &accounting,
+                                  sizeof(accounting), nullptr) &&
+        accounting.TotalProcesses > 0) {
+        record.programsStarted = static_cast<long>(accounting.TotalProcesses) - 1;
+    }
     // Before the handles are closed: the debugger reads through the process handle.
     program.Finish();
     record.seconds = SecondsSince(start);

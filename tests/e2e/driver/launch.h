@@ -66,6 +66,9 @@ struct LaunchRecord {
     std::vector<MessageBoxRecord> boxes;
     // Each debug string whole, its terminating zero left off, in the order they came.
     std::vector<std::string> debugStrings;
+    // How many programs it started, as its job counted them; -1 where Windows would not
+    // put it into one.
+    long programsStarted = -1;
     // The program's own image in memory, read while its first box was on the screen.
     std::uintptr_t imageStart = 0;
     std::uintptr_t imageEnd = 0;

@@ -125,7 +125,8 @@ void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entri
                 << "cannot make " << path;
             break;
         case EntryKind::CopyOf:
-            ASSERT_TRUE(CopyFileA(entry.source.c_str(), path.c_str(), FALSE))
+            ASSERT_TRUE(CopyFileW(ExtendedLengthPathOf(entry.source).c_str(),
+                                  ExtendedLengthPathOf(path).c_str(), FALSE))
                 << "cannot copy " << entry.source << " to " << path;
             break;
         }
@@ -159,7 +160,8 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     }
     return RunOutcome{record.ended, record.exitCode, record.boxes,
                       ReadProbeRecord(run.recordPath,
-                                      run.unicode ? ProbeText::Wide : ProbeText::Ansi)};
+                                      run.unicode ? ProbeText::Wide : ProbeText::Ansi),
+                      record.programsStarted};
 }
 
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,

@@ -25,6 +25,11 @@ std::string Escaped(const std::string& bytes) {
     return out + "\" (" + std::to_string(bytes.size()) + " bytes)";
 }
 
+bool RunOutcome::operator==(const RunOutcome& other) const {
+    return ended == other.ended && exitCode == other.exitCode && boxes == other.boxes &&
+           target == other.target;
+}
+
 void PrintTo(BoxIcon icon, std::ostream* out) {
     static const char* const kNames[] = {"no icon",     "error icon", "warning icon",
                                          "information icon", "question icon",
@@ -83,5 +88,8 @@ void PrintTo(const RunOutcome& outcome, std::ostream* out) {
         PrintTo(box, out);
     }
     PrintTo(outcome.target, out);
+    if (outcome.programsStarted >= 0) {
+        *out << "\n    programs it started: " << outcome.programsStarted;
+    }
     *out << "\n";
 }

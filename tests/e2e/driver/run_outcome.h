@@ -34,8 +34,12 @@ struct RunOutcome {
     unsigned long exitCode = 0;
     std::vector<MessageBoxRecord> boxes;  // in the order they appeared
     ProbeRecord target;                   // `found` is false when no probe ran
+    // How many programs the run started beside the program itself, as its job counted
+    // them; -1 where not counted. Shown in a failure message, since it tells a start that
+    // never happened from a target that ran and wrote no record; never compared.
+    long programsStarted = -1;
 
-    bool operator==(const RunOutcome&) const = default;
+    bool operator==(const RunOutcome& other) const;
 };
 
 bool operator==(const ProbeRecord& a, const ProbeRecord& b);

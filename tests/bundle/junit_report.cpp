@@ -1,0 +1,207 @@
+#include "tests/bundle/junit_report.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the UTF-8 sequence that starts at `at`, 0 when none does there.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                                      : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    const unsigned char second = length > 1 ? byte(at + 1) : 0x80;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    return length;
+}
+
+bool AllowedControl(unsigned char c) {
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+// `text` with every byte that is not UTF-8, and every control character XML 1.0 has no
+// place for, as U+FFFD; `escape` also escapes the five special characters.
+std::string Xml(std::string_view text, bool escape) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceAt(text, at);
+        const char c = text[at];
+        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && !AllowedControl(c))) {
+            out += kReplacement;
+            ++at;
+            continue;
+        }
+        if (escape && length == 1) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+            }
+        } else {
+            out.append(text.substr(at, length));
+        }
+        at += length;
+    }
+    return out;
+}
+
+// GoogleTest escapes a control character in an attribute as a character reference,
+// which XML 1.0 does not allow either: those references become U+FFFD.
+std::string WithoutControlReferences(std::string text) {
+    for (std::size_t at = text.find("&#x"); at != std::string::npos; at = text.find("&#x", at + 1)) {
+        const std::size_t end = text.find(';', at);
+        if (end == std::string::npos || end - at > 8) {
+            continue;
+        }
+        const unsigned long value = std::strtoul(text.substr(at + 3, end - at - 3).c_str(), nullptr, 16);
+        if (value < 0x20 && !AllowedControl(static_cast<unsigned char>(value))) {
+            text.replace(at, end + 1 - at, kReplacement);
+        }
+    }
+    return text;
+}
+
+struct TestCase {
+    std::string element;  // as GoogleTest wrote it, made valid UTF-8
+    bool failed = false;
+    bool skipped = false;
+};
+
+// The <testcase> elements of a GoogleTest XML report that ran, in order.
+std::vector<TestCase> TestCasesOf(std::string_view report) {
+    std::vector<TestCase> cases;
+    for (std::size_t at = report.find("<testcase "); at != std::string_view::npos;
+         at = report.find("<testcase ", at + 1)) {
+        const std::size_t tagEnd = report.find('>', at);
+        if (tagEnd == std::string_view::npos) {
+            break;
+        }
+        std::size_t end = tagEnd + 1;
+        if (report[tagEnd - 1] != '/') {
+            const std::size_t close = report.find("</testcase>", tagEnd);
+            if (close == std::string_view::npos) {
+                break;
+            }
+            end = close + std::string_view("</testcase>").size();
+        }
+        const std::string_view element = report.substr(at, end - at);
+        if (element.substr(0, tagEnd - at).find(" status=\"notrun\"") != std::string_view::npos) {
+            continue;
+        }
+        TestCase testCase{WithoutControlReferences(Xml(element, false))};
+        testCase.failed = element.find("<failure ") != std::string_view::npos;
+        testCase.skipped = !testCase.failed && element.find("<skipped ") != std::string_view::npos;
+        cases.push_back(testCase);
+    }
+    return cases;
+}
+
+// The reason a suite printed on its line "skipped: <why>".
+std::string SkipReasonOf(const std::string& output) {
+    for (std::size_t at = 0; at < output.size();) {
+        std::size_t end = output.find('\n', at);
+        if (end == std::string::npos) {
+            end = output.size();
+        }
+        std::string line = output.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("skipped: ", 0) == 0) {
+            return line.substr(9);
+        }
+        at = end + 1;
+    }
+    return "this Windows lacks what the suite needs";
+}
+
+// A test case that stands for the suite as a whole: named after it.
+TestCase WholeSuiteCase(const SuiteResult& suite, const std::string& result) {
+    return TestCase{"<testcase name=\"" + XmlEscaped(suite.name) + "\" classname=\"" +
+                        XmlEscaped(suite.name) + "\" time=\"0\">" + result + "</testcase>",
+                    result.rfind("<failure", 0) == 0, result.rfind("<skipped", 0) == 0};
+}
+
+std::string SystemOut(const std::string& output) {
+    return "<system-out>" + XmlEscaped(output) + "</system-out>";
+}
+
+std::vector<TestCase> CasesOfSuite(const SuiteResult& suite) {
+    std::vector<TestCase> cases = TestCasesOf(suite.gtestXml);
+    bool anyFailed = false;
+    for (const TestCase& testCase : cases) {
+        anyFailed = anyFailed || testCase.failed;
+    }
+    if (suite.exitCode == kSuiteSkippedCode && cases.empty()) {
+        cases.push_back(WholeSuiteCase(
+            suite, "<skipped message=\"" + XmlEscaped(SkipReasonOf(suite.output)) + "\"/>"));
+    } else if (suite.exitCode != kSuitePassed && suite.exitCode != kSuiteSkippedCode &&
+               !anyFailed) {
+        const std::string why = cases.empty() ? "no test reported a result" : "no test failed";
+        cases.push_back(WholeSuiteCase(
+            suite, "<failure message=\"" + XmlEscaped(suite.name + " ended with exit code " +
+                                                      std::to_string(suite.exitCode) + ", and " +
+                                                      why) +
+                       "\" type=\"\"/>"));
+    } else if (cases.empty()) {
+        cases.push_back(WholeSuiteCase(suite, ""));
+    }
+    return cases;
+}
+
+}  // namespace
+
+std::string XmlEscaped(const std::string& text) {
+    return Xml(text, true);
+}
+
+std::string JunitReport(const std::vector<SuiteResult>& suites) {
+    std::string body;
+    int tests = 0;
+    int failures = 0;
+    int skipped = 0;
+    for (const SuiteResult& suite : suites) {
+        const std::vector<TestCase> cases = CasesOfSuite(suite);
+        int suiteFailures = 0;
+        int suiteSkipped = 0;
+        std::string elements;
+        for (const TestCase& testCase : cases) {
+            suiteFailures += testCase.failed ? 1 : 0;
+            suiteSkipped += testCase.skipped ? 1 : 0;
+            elements += "    " + testCase.element + "\n";
+        }
+        tests += static_cast<int>(cases.size());
+        failures += suiteFailures;
+        skipped += suiteSkipped;
+        body += "  <testsuite name=\"" + XmlEscaped(suite.name) + "\" tests=\"" +
+                std::to_string(cases.size()) + "\" failures=\"" + std::to_string(suiteFailures) +
+                "\" errors=\"0\" skipped=\"" + std::to_string(suiteSkipped) + "\">\n" + elements;
+        if (suiteFailures > 0) {
+            body += "    " + SystemOut(suite.output) + "\n";
+        }
+        body += "  </testsuite>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"run-tests\" tests=\"" +
+           std::to_string(tests) + "\" failures=\"" + std::to_string(failures) +
+           "\" errors=\"0\" skipped=\"" + std::to_string(skipped) + "\">\n" + body +
+           "</testsuites>\n";
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The Windows test bundle's results as one JUnit XML file, for a CI to read: one
+// <testsuite> per suite of run-tests.cmd, in the order they ran, holding the <testcase>
+// elements of that suite's GoogleTest XML report as GoogleTest wrote them (failures and
+// skips with their messages). The suite's exit code has the last word, as it has for
+// run-tests.cmd's closing line: a suite that failed without a failed test (it crashed,
+// ran nothing, or wrote no report) gets a failed test case of its own that says so and
+// holds its output; a suite skipped before any test ran, one skipped test case with its
+// reason. No Windows header here.
+
+#include <string>
+#include <vector>
+
+// How each suite ends, as run-tests.cmd counts it.
+constexpr int kSuitePassed = 0;
+constexpr int kSuiteSkippedCode = 77;
+
+struct SuiteResult {
+    std::string name;       // the suite's name in run-tests.cmd
+    int exitCode = 0;       // 0 passed, 77 skipped, anything else failed
+    std::string output;     // what the program printed
+    std::string gtestXml;   // its --gtest_output=xml report; empty when it wrote none
+};
+
+// The whole JUnit file, in UTF-8: bytes of `output` that are not UTF-8 become U+FFFD.
+std::string JunitReport(const std::vector<SuiteResult>& suites);
+
+// `text` fit for an XML attribute or element: the five special characters escaped,
+// control characters other than tab and line ends and every byte that is not UTF-8 given
+// as U+FFFD.
+std::string XmlEscaped(const std::string& text);
