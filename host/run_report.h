@@ -28,6 +28,9 @@ struct RunReport {
     // Started, but Windows handed back no process to wait for (an elevated start that the
     // shell passed on to a program already running): nothing ended, nothing failed.
     bool noProcess = false;
+    // The short form Windows gave opens another file than the path tested (pathTooLong
+    // is then set too: no form of the path is left to start it by).
+    bool shortFormNamesAnother = false;
 };
 
 // ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher
