@@ -1,6 +1,6 @@
 #include "host/windows/program_path_form.h"
 
-#include "host/windows/same_file.h"
+#include "host/windows/short_form_names_file.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_host.h"
 #include "rules/program_path_form.h"
@@ -47,8 +47,8 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
         return report;
     }
     report.shortForm = *shortForm;
-    // Never a sibling: the short form must open the very file that was tested.
-    if (!NameTheSameFile(ExtendedLengthPath(*wide), shortPath)) {
+    // Never a sibling: the short form must lead back to the very file that was tested.
+    if (!ShortFormNamesFile(shortPath, *wide)) {
         report.shortFormNamesAnother = report.pathTooLong = true;
         return report;
     }

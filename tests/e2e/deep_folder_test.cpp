@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/launcher_case.h"
+#include "tests/windows/system_facts.h"
 
 namespace {
 
@@ -102,7 +103,14 @@ TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInTheDeepFolder) {
     }
 }
 
-// The trace of a start by the short form says so, with the path's length.
+// The trace of a start by the short form says so, with the path's length, and gives the
+// line Windows was handed: the short form in quotes, two blanks, the arguments.
+// The trace line of a command line with `program` and no parameters.
+std::string CommandLineTraced(const std::string& program) {
+    const std::string line = "\"" + program + "\"  " + FilledWith({});
+    return "launcher: command line (" + std::to_string(line.size()) + " bytes): " + line + "\n";
+}
+
 TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
     CaseBatch batch;
     LauncherRun& run = batch.Add({});
@@ -121,6 +129,7 @@ TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
         StartsByShortForm(path)
             ? std::vector<std::string>{length + ", so it is started by its short form: " +
                                            ShortPathOfFile(path) + "\n",
+                                       CommandLineTraced(ShortPathOfFile(path)),
                                        "launcher: target started and ended with exit code 0\n"}
             : std::vector<std::string>{"launcher: not started: " + length.substr(10) +
                                        ", and this Windows starts it by neither that nor a "
@@ -132,6 +141,89 @@ TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
     const std::vector<std::string> last(records[0].debugStrings.begin() + 5,
                                         records[0].debugStrings.end());
     EXPECT_EQ(last, outcome);
+}
+
+}  // namespace
+
+namespace {
+
+// Two names in one 250-character folder that share a short name under Wine (a hash of the
+// long name there; NTFS keeps short names unique). The short form is used only where it
+// leads back to the tested program, as Windows' own GetLongPathNameW says: then that one
+// runs; where it names the sibling, nothing runs and the trace says why.
+TEST(DeepFolderTest, AShortFormThatNamesAnotherFileStartsNothing) {
+    CaseBatch batch;
+    LauncherRun& run = batch.Add({});
+    const std::string folder = MakeDeepDirectory(run.directory, 250);
+    Fill(folder, {Marker(), Probe("KXServer64.exe"), Probe("KXServer64 old 78604.exe")});
+    run.directory = folder;
+    run.readTrace = true;
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+
+    const std::string path = folder + "\\KXServer64.exe";
+    const std::string shortForm = ShortPathOfFile(path);
+    ASSERT_NE(shortForm, "");
+    SCOPED_TRACE("short forms: " + shortForm + ", " +
+                 ShortPathOfFile(folder + "\\KXServer64 old 78604.exe"));
+    const bool leadsBack = LongPathOfFile(shortForm) == path;
+    ASSERT_FALSE(records[0].debugStrings.empty());
+    if (!StartsByShortForm(path)) {
+        EXPECT_FALSE(outcomes[0].target.found);
+    } else if (leadsBack) {
+        EXPECT_EQ(outcomes[0], EndingOutcome(Ending::Started, folder, "", ""))
+            << "tested program";
+        EXPECT_EQ(outcomes[0].target.commandLine, "\"" + shortForm + "\"  " + FilledWith({}));
+    } else {
+        EXPECT_EQ(outcomes[0], EndingOutcome(Ending::StartFails, folder, "", ""));
+        EXPECT_EQ(records[0].debugStrings.back(),
+                  "launcher: not started: the path has 265 characters, more than the 259 this "
+                  "Windows starts a program by, and its short form names another file than the "
+                  "one tested: " + shortForm + "\n");
+    }
+}
+
+// The test-only build whose ordinary start answers 740, in deep folders: the program starts
+// as administrator by its short form, with the same arguments as from a short folder (the
+// shell puts one blank after the quoted path), in the product folder.
+TEST(DeepFolderTest, TheStartAsAdministratorTakesTheShortForms) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
+    const std::vector<std::size_t> lengths = {247, 250, 258};
+    CaseBatch batch;
+    std::vector<std::string> folders;
+    for (std::size_t length : lengths) {
+        LauncherRun& run = batch.Add({});
+        folders.push_back(MakeDeepDirectory(run.directory, length));
+        Fill(folders.back(), {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+        run.directory = folders.back();
+        run.commandLine = "launcher.exe 4711 \"Q 2\"";
+        run.program = Programs().launcherElevationRequired;
+        run.readTrace = true;
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::string& folder = folders[i];
+        const std::string path = folder + "\\KXServer64.exe";
+        SCOPED_TRACE("folder of " + std::to_string(lengths[i]));
+        ASSERT_EQ(Utf16Length(folder), lengths[i]);
+        ASSERT_FALSE(records[i].debugStrings.empty());
+        if (!StartsByShortForm(path)) {
+            EXPECT_FALSE(outcomes[i].target.found);
+            continue;
+        }
+        const std::string shortForm = ShortPathOfFile(path);
+        ASSERT_TRUE(outcomes[i].target.found) << records[i].debugStrings.back();
+        EXPECT_EQ(outcomes[i].target.commandLine,
+                  "\"" + shortForm + "\" " + FilledWith({"4711", "Q 2"}));
+        // The product folder, by its short form or whole.
+        const std::string& directory = outcomes[i].target.currentDirectory;
+        EXPECT_TRUE(directory == folder || LongPathOfFile(directory) == folder) << directory;
+        EXPECT_EQ(records[i].debugStrings.back(),
+                  "launcher: target started as administrator and ended with exit code 0\n");
+    }
 }
 
 }  // namespace

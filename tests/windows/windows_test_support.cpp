@@ -192,6 +192,14 @@ std::string ShortPathOfFile(const std::string& path) {
     return Utf8Of(shortPath);
 }
 
+std::string LongPathOfFile(const std::string& shortPath) {
+    const std::wstring wide = Widen(shortPath);
+    std::wstring longPath(GetLongPathNameW(wide.c_str(), nullptr, 0), L'\0');
+    longPath.resize(GetLongPathNameW(wide.c_str(), longPath.data(),
+                                     static_cast<DWORD>(longPath.size())));
+    return Utf8Of(longPath);
+}
+
 namespace {
 
 std::string& ShortFormStartProgram() {
