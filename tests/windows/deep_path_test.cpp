@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/pe_image_bytes.h"
+#include "tests/support/wide_text.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -94,6 +96,23 @@ TEST(DeepPathTest, TheShortFormOfALongPathNamesTheSameFile) {
         EXPECT_LT(Utf16Length(shortPath), 260u) << shortPath;
         EXPECT_TRUE(WindowsRegularFileExists(nullptr, shortPath).exists);
         EXPECT_EQ(ReadTextFile(shortPath), "the same file " + letter);
+    }
+}
+
+// The extended-length form of a network path: \\server\share becomes \\?\UNC\server\share
+// (GetFullPathNameW leaves a network path as it is); a drive path gets \\?\ in front; a
+// path that has either prefix, or \\.\, goes over unchanged.
+TEST(DeepPathTest, TheExtendedLengthFormOfANetworkPath) {
+    const std::wstring deep = std::wstring(250, L'd') + L"\\KXMain.exe";
+    const std::vector<std::pair<std::wstring, std::wstring>> rows = {
+        {L"\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + deep},
+        {L"C:\\App\\" + deep, L"\\\\?\\C:\\App\\" + deep},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+    };
+    for (const auto& [path, extended] : rows) {
+        EXPECT_TRUE(ExtendedLengthPath(path) == extended)
+            << Utf8Of(path) << " -> " << Utf8Of(ExtendedLengthPath(path));
     }
 }
 
