@@ -174,6 +174,33 @@ TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
     }
 }
 
+// A damaged program deep down is no path too long: the short form's start fails as the
+// same file fails in a short folder (Windows' own error for it, asked here with
+// CreateProcessW), and that error is reported.
+TEST(DeepPathTest, ADamagedProgramInADeepFolderKeepsItsOwnError) {
+    const ScratchDirectory scratch("damaged");
+    WriteTextFile(scratch.path + "\\KXServer64.exe", "not a program");
+    std::wstring line = L"\"" + Widen(scratch.path) + L"\\KXServer64.exe\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process));
+    const DWORD damaged = GetLastError();
+    const std::string folder = MakeDeepDirectory(scratch.path, 250);
+    const std::string target = folder + "\\KXServer64.exe";
+    WriteTextFile(target, "not a program");
+    if (!StartsByShortForm(target)) {
+        GTEST_SKIP() << "this Windows starts no program by that path's short form";
+    }
+    const CurrentDirectoryScope inside(folder);
+    const RunReport report = WindowsRunAndWait(nullptr, target, "");
+    EXPECT_FALSE(report.started);
+    EXPECT_FALSE(report.pathTooLong);
+    EXPECT_EQ(report.error, damaged);
+    EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
+}
+
 // Folders whose names are valid short names already have no shorter form: where the
 // whole path is refused, nothing is started, and the report says why.
 TEST(DeepPathTest, RunAndWaitStartsNothingWhereNoFormFits) {
