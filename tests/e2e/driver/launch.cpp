@@ -83,10 +83,26 @@ double SecondsSince(const LARGE_INTEGER& start) {
 // run at a time may have a box showing: a run holds this from its start until its box
 // has been answered and has gone from the screen (or it has ended), and again whenever
 // another box of it appears. Runs may go on in parallel outside it; a process under
-// Wine takes seconds to end once it has shown a window.
-std::mutex& ScreenLock() {
-    static std::mutex lock;
-    return lock;
+// Wine takes seconds to end once it has shown a window. One turn for every test program
+// on the screen, not only this one: ctest runs the suites side by side, and a box of one
+// suite over another's spoils the other's reading of its icon. A mutex named in the
+// session, so the Wine server (or Windows) hands the turn on as each holder lets go; one
+// that ended while holding it leaves it abandoned, which the next one takes.
+class ScreenTurn {
+public:
+    void lock() { WaitForSingleObject(Mutex(), INFINITE); }
+    void unlock() { ReleaseMutex(Mutex()); }
+
+private:
+    static HANDLE Mutex() {
+        static const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\launcher-e2e-screen");
+        return mutex;
+    }
+};
+
+ScreenTurn& ScreenLock() {
+    static ScreenTurn turn;
+    return turn;
 }
 
 std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
