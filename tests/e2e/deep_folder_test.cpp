@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/windows/system_facts.h"
 
@@ -232,6 +233,65 @@ TEST(DeepFolderTest, TheStartAsAdministratorTakesTheShortForms) {
         const std::string& directory = outcomes[i].target.currentDirectory;
         EXPECT_TRUE(directory == folder || LongPathOfFile(directory) == folder) << directory;
         EXPECT_EQ(last, "launcher: target started as administrator and ended with exit code 0\n");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct DeepStartupCase {
+    std::string name;
+    StartupRequest startup;
+    bool showsWindow = false;  // the probe shows a window and records how it came up
+};
+
+// The start by the short form in a deep folder shows the target as a start within the
+// limit does: a shortcut's Run setting and its link name reach it as they reach the same
+// probe started directly.
+TEST(DeepFolderTest, TheShortFormsStartShowsTheTargetAsADirectStartWould) {
+    const std::string link = "C:\\Users\\Public\\Desktop\\Produkt.lnk";
+    const std::vector<DeepStartupCase> rows = {
+        {"Run: Maximized, with the link name",
+         {STARTF_USESHOWWINDOW | STARTF_TITLEISLINKNAME, SW_SHOWMAXIMIZED, link}, true},
+        {"Run: Minimized", {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE}, true},
+        {"the link name alone", {STARTF_TITLEISLINKNAME, 0, link}},
+    };
+    CaseBatch batch;
+    std::vector<std::string> folders;
+    for (const DeepStartupCase& row : rows) {
+        for (bool direct : {true, false}) {
+            LauncherRun& run = batch.Add({});
+            run.startup = row.startup;
+            if (row.showsWindow) {
+                run.environment = {"PROBE_SHOW_WINDOW=1"};
+            }
+            if (direct) {
+                Fill(run.directory, {Probe("KXServer64.exe")});
+                run.program = run.directory + "\\KXServer64.exe";
+                run.commandLine = "\"" + run.program + "\"";
+                continue;
+            }
+            folders.push_back(MakeDeepDirectory(run.directory, 250));
+            Fill(folders.back(), {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+            run.directory = folders.back();
+        }
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("case: " + rows[i].name);
+        const std::string path = folders[i] + "\\KXServer64.exe";
+        const RunOutcome& direct = outcomes[2 * i];
+        const RunOutcome& launched = outcomes[2 * i + 1];
+        ASSERT_TRUE(direct.target.found);
+        if (!StartsByShortForm(path)) {
+            EXPECT_FALSE(launched.target.found);
+            continue;
+        }
+        ASSERT_TRUE(launched.target.found);
+        EXPECT_EQ(launched.target.commandLine,
+                  "\"" + ShortPathOfFile(path) + "\"  " + FilledWith({}));
+        EXPECT_EQ(launched.target.startup, direct.target.startup);
     }
 }
 
