@@ -300,6 +300,7 @@ ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
         if (key == "show_command") record.startup.showCommand = value;
         if (key == "window_state") record.startup.windowState = value;
         if (key == "inherited_handle") record.inheritedHandle = value;
+        if (key == "priority_class") record.priorityClass = value;
     }
     return record;
 }

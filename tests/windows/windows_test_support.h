@@ -111,6 +111,9 @@ struct ProbeRecord {
     // Whether it holds the handle its starter's starter made inheritable (empty when it
     // was handed none): "inherited", "not inheritable" or "not open".
     std::string inheritedHandle{};
+    // Its priority class as GetPriorityClass answers it, in decimal (32: normal). Not
+    // compared with the other values: only the rows about it look at it.
+    std::string priorityClass{};
 };
 
 // Which of the probe's two records of the same values to read: as its ANSI calls gave

@@ -158,7 +158,8 @@ StartupInfo StartupInfoOf(const StartupRequest& request, Text& title) {
 // does, its own starts included, is never repeated.
 bool CreateOnce(const LaunchRequest& request, const std::string& environment,
                 PROCESS_INFORMATION& created) {
-    const DWORD debugged = request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0;
+    const DWORD creation =
+        (request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0) | request.priorityClass;
     const BOOL inherits = request.handsInheritableHandle ? TRUE : FALSE;
     if (request.unicode) {
         // CreateProcessW may write into the command line too.
@@ -167,7 +168,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
         std::wstring title = Widen(request.startup.title);
         STARTUPINFOW startup = StartupInfoOf<STARTUPINFOW>(request.startup, title);
         return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
-                              nullptr, inherits, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
+                              nullptr, inherits, CREATE_UNICODE_ENVIRONMENT | creation, block.data(),
                               Widen(request.directory).c_str(), &startup, &created);
     }
     // CreateProcessA may write into the command line: a fresh copy each time.
@@ -176,7 +177,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
     std::string title = request.startup.title;
     STARTUPINFOA startup = StartupInfoOf<STARTUPINFOA>(request.startup, title);
     return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, inherits,
-                          debugged, block.data(), request.directory.c_str(), &startup, &created);
+                          creation, block.data(), request.directory.c_str(), &startup, &created);
 }
 
 bool CreateProgramProcess(const LaunchRequest& request, PROCESS_INFORMATION& created,
