@@ -33,6 +33,9 @@ struct RunReport {
     bool wideLine = false;
     // Not started: the line, in UTF-16, was longer than Windows holds.
     bool lineTooLong = false;
+    // The short form Windows gave opens another file than the path tested (pathTooLong
+    // is then set too: no form of the path is left to start it by).
+    bool shortFormNamesAnother = false;
 };
 
 // ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher

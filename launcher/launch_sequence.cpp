@@ -66,24 +66,30 @@ void TraceFailure(const HostOperations& host, std::string_view what, const RunRe
     }
 }
 
-// A path longer than Windows starts a program by: the form it was started by, or why
-// nothing was started and what takes the product instead (a folder short enough).
-void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target) {
+// A path longer than Windows starts a program by: the form it was started by and the
+// line that carried it, or why nothing was started and what takes the product instead (a
+// folder short enough).
+void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target,
+                   std::string_view arguments) {
     const std::string length = std::string(kTracePathLengthLead) + std::to_string(run.pathLength) +
                                std::string(kTracePathLengthMiddle) +
                                std::to_string(kLongestAnsiPath) + std::string(kTracePathLengthEnd);
-    if (run.pathTooLong) {
+    if (run.shortFormNamesAnother) {
+        Trace(host, std::string(kTraceNoFormLead) + length + std::string(kTraceShortFormNamesAnother),
+              run.shortForm);
+    } else if (run.pathTooLong) {
         Trace(host, std::string(kTraceNoFormLead) + length + std::string(kTraceNoFormMiddle) +
                         std::to_string(LongestFolderFor(target.size())) +
                         std::string(kTraceNoFormEnd));
     } else if (!run.shortForm.empty()) {
         Trace(host, length + std::string(kTraceShortForm), run.shortForm);
+        TraceCommandLine(host, run.shortForm, arguments);
     }
 }
 
 // What became of the start; the launcher goes on the same way whatever it was.
 void TraceRun(const HostOperations& host, const RunReport& run, const StartWording& start,
-              const std::string& path, const std::string& target) {
+              const std::string& path, const std::string& target, std::string_view arguments) {
     if (run.wideLine) {
         Trace(host, std::string(kTraceWideLineLead) + std::to_string(kLongestAnsiCallLine) +
                         std::string(kTraceWideLineEnd));
@@ -93,7 +99,7 @@ void TraceRun(const HostOperations& host, const RunReport& run, const StartWordi
                         std::string(kTraceLineTooLongEnd));
         return;
     }
-    TracePathForm(host, run, target);
+    TracePathForm(host, run, target, arguments);
     if (run.pathTooLong) {
         return;
     }
@@ -117,13 +123,13 @@ void StartTarget(const HostOperations& host, const std::string& workingDirectory
                  const std::string& target, const std::string& arguments) {
     const std::string path = workingDirectory + target;
     const RunReport run = host.RunAndWait(host.context, path, arguments);
-    TraceRun(host, run, kOrdinaryStart, path, target);
+    TraceRun(host, run, kOrdinaryStart, path, target, arguments);
     if (run.started || run.error != kErrorElevationRequired) {
         return;
     }
     Trace(host, kTraceStartingElevated);
     TraceRun(host, host.RunElevatedAndWait(host.context, path, arguments, workingDirectory),
-             kElevatedStart, path, target);
+             kElevatedStart, path, target, arguments);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ inline constexpr std::string_view kTraceLineTooLongEnd = " units that Windows ta
 
 // A path longer than every Windows starts a program by: "the path has <length>
 // characters, more than the <limit> this Windows starts a program by", then either
-// ", so it is started by its short form" and the short form, or, with "not started: "
+// ", so it is started by its short form" and the short form, followed by the command line
+// with the short form, the line Windows was handed; or, with "not started: "
 // before it, ", and this Windows starts it by neither that nor a short form; a product
 // folder of at most <folder limit> characters takes it".
 inline constexpr std::string_view kTracePathLengthLead = "the path has ";
@@ -70,6 +71,10 @@ inline constexpr std::string_view kTraceNoFormMiddle =
     ", and this Windows starts it by neither that nor a short form; a product folder of at "
     "most ";
 inline constexpr std::string_view kTraceNoFormEnd = " characters takes it";
+// After "not started: " and the length: ", and its short form names another file than
+// the one tested", then the short form.
+inline constexpr std::string_view kTraceShortFormNamesAnother =
+    ", and its short form names another file than the one tested";
 
 // Followed by ": error <code>" and the system's text, its "%1" the program's path.
 inline constexpr std::string_view kTraceStartFailed = "start failed";

@@ -1,5 +1,6 @@
 #include "host/windows/program_path_form.h"
 
+#include "host/windows/short_form_names_file.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_host.h"
 #include "rules/program_path_form.h"
@@ -46,6 +47,11 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
         return report;
     }
     report.shortForm = *shortForm;
+    // Never a sibling: the short form must lead back to the very file that was tested.
+    if (!ShortFormNamesFile(shortPath, *wide)) {
+        report.shortFormNamesAnother = report.pathTooLong = true;
+        return report;
+    }
     Tried(report, start(context, *shortForm, directory.c_str()));
     // The file is there (its short form was just read), yet this Windows refuses the
     // short form too, as a 32-bit process under Wine does for a program whose whole path

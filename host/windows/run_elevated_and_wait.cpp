@@ -21,6 +21,7 @@
 #include "host/windows/shell_execute_whole.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/startup_record.h"
@@ -77,9 +78,11 @@ BOOL ShellExecuteWithCom(const ShellFunctions& shell, SHELLEXECUTEINFOA& info) {
 
 // One form of the path (program_path_form.h) handed to the shell. The directory is always
 // the working directory, whatever the form: left to the shell, the program could start
-// in System32.
+// in System32. Beside the short form of the program the shell takes only the short form
+// of that folder (with the whole one it answers error 2).
 struct ElevatedStart {
     const ShellFunctions& shell;
+    const std::string& path;
     const std::string& arguments;
     const std::string& directory;
     ShellShowRecord shown;
@@ -88,8 +91,19 @@ struct ElevatedStart {
     bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
+// The folder's short form in the process's code page; the folder as given where it has none
+// that converts exactly.
+std::string ShortFolderOf(const std::string& folder) {
+    const std::optional<std::wstring> wide = WideOf(folder);
+    const std::optional<std::string> shortFolder =
+        wide ? AnsiOf(ShortPathOf(*wide)) : std::nullopt;
+    return shortFolder && !shortFolder->empty() ? *shortFolder : folder;
+}
+
 DWORD StartElevatedInForm(void* context, const std::string& program, const char*) {
     ElevatedStart& start = *static_cast<ElevatedStart*>(context);
+    const std::string directory =
+        program == start.path ? start.directory : ShortFolderOf(start.directory);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof(info);
     // A process handle to wait on; the start finished when the call returns; no box.
@@ -98,7 +112,7 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
     info.lpVerb = "runas";
     info.lpFile = program.c_str();
     info.lpParameters = start.arguments.c_str();
-    info.lpDirectory = start.directory.c_str();
+    info.lpDirectory = directory.c_str();
     info.nShow = start.shown.show;
     info.dwHotKey = start.shown.hotKey;
     info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
@@ -123,7 +137,8 @@ RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::s
     if (shell.shellExecuteEx == nullptr) {
         return StartFailed(shell.bindError);
     }
-    ElevatedStart start{shell, arguments, directory, ShellShowRecordOf(OwnStartupRecord())};
+    ElevatedStart start{shell, path, arguments, directory,
+                        ShellShowRecordOf(OwnStartupRecord())};
     // A declined prompt (1223) is no refusal for the path's length: no form is tried after
     // it, so the prompt never comes twice.
     RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);

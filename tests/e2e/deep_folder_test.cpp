@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/windows/system_facts.h"
 
@@ -123,7 +125,14 @@ TEST(DeepFolderTest, TheHighestPriorityCandidateStartsInADeepFolderOfAnotherScri
     RunDeepCases(DeepCasesIn(true));
 }
 
-// The trace of a start by the short form says so, with the path's length.
+// The trace line of a command line with `program` and no parameters.
+std::string CommandLineTraced(const std::string& program) {
+    const std::string line = "\"" + program + "\"  " + FilledWith({});
+    return "launcher: command line (" + std::to_string(line.size()) + " bytes): " + line + "\n";
+}
+
+// The trace of a start by the short form says so, with the path's length, and gives the
+// line Windows was handed: the short form in quotes, two blanks, the arguments.
 TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
     CaseBatch batch;
     LauncherRun& run = batch.Add({});
@@ -142,6 +151,7 @@ TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
         StartsByShortForm(path)
             ? std::vector<std::string>{length + ", so it is started by its short form: " +
                                            ShortPathOfFile(path) + "\n",
+                                       CommandLineTraced(ShortPathOfFile(path)),
                                        "launcher: target started and ended with exit code 0\n"}
             : std::vector<std::string>{"launcher: not started: " + length.substr(10) +
                                        ", and this Windows starts it by neither that nor a "
@@ -153,6 +163,156 @@ TEST(DeepFolderTest, TheTraceNamesTheShortFormAndThePathsLength) {
     const std::vector<std::string> last(records[0].debugStrings.begin() + 5,
                                         records[0].debugStrings.end());
     EXPECT_EQ(last, outcome);
+}
+
+}  // namespace
+
+namespace {
+
+// Two names in one 250-character folder that share a short name under Wine (a hash of the
+// long name there; NTFS keeps short names unique). The short form is used only where it
+// leads back to the tested program, as Windows' own GetLongPathNameW says: then that one
+// runs; where it names the sibling, nothing runs and the trace says why.
+TEST(DeepFolderTest, AShortFormThatNamesAnotherFileStartsNothing) {
+    CaseBatch batch;
+    LauncherRun& run = batch.Add({});
+    const std::string folder = MakeDeepDirectory(run.directory, 250);
+    Fill(folder, {Marker(), Probe("KXServer64.exe"), Probe("KXServer64 old 78604.exe")});
+    run.directory = folder;
+    run.readTrace = true;
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+
+    const std::string path = folder + "\\KXServer64.exe";
+    const std::string shortForm = ShortPathOfFile(path);
+    ASSERT_NE(shortForm, "");
+    SCOPED_TRACE("short forms: " + shortForm + ", " +
+                 ShortPathOfFile(folder + "\\KXServer64 old 78604.exe"));
+    const bool leadsBack = LongPathOfFile(shortForm) == path;
+    ASSERT_FALSE(records[0].debugStrings.empty());
+    if (!StartsByShortForm(path)) {
+        EXPECT_FALSE(outcomes[0].target.found);
+    } else if (leadsBack) {
+        EXPECT_EQ(outcomes[0], EndingOutcome(Ending::Started, folder, "", ""))
+            << "tested program";
+        EXPECT_EQ(outcomes[0].target.commandLine, "\"" + shortForm + "\"  " + FilledWith({}));
+    } else {
+        EXPECT_EQ(outcomes[0], EndingOutcome(Ending::StartFails, folder, "", ""));
+        EXPECT_EQ(records[0].debugStrings.back(),
+                  "launcher: not started: the path has 265 characters, more than the 259 this "
+                  "Windows starts a program by, and its short form names another file than the "
+                  "one tested: " + shortForm + "\n");
+    }
+}
+
+// The test-only build whose ordinary start answers 740, in deep folders: the program starts
+// as administrator by its short form, with the same arguments as from a short folder (the
+// shell puts one blank after the quoted path), in the product folder. Wine 8's shell turns
+// the short form back into the long name in a buffer too small for it and completes it from
+// whatever memory follows (measured with +process: "...\dddddd\1b587"), so in some
+// folders it refuses the start whatever the launcher hands it; there nothing starts and
+// the trace says so.
+TEST(DeepFolderTest, TheStartAsAdministratorTakesTheShortForms) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
+    const std::vector<std::size_t> lengths = {247, 250, 258};
+    CaseBatch batch;
+    std::vector<std::string> folders;
+    for (std::size_t length : lengths) {
+        LauncherRun& run = batch.Add({});
+        folders.push_back(MakeDeepDirectory(run.directory, length));
+        Fill(folders.back(), {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+        run.directory = folders.back();
+        run.commandLine = "launcher.exe 4711 \"Q 2\"";
+        run.program = Programs().launcherElevationRequired;
+        run.readTrace = true;
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    const std::string refused =
+        ", and this Windows starts it by neither that nor a short form; a product folder of at "
+        "most 244 characters takes it\n";
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::string& folder = folders[i];
+        const std::string path = folder + "\\KXServer64.exe";
+        SCOPED_TRACE("folder of " + std::to_string(lengths[i]));
+        ASSERT_EQ(Utf16Length(folder), lengths[i]);
+        ASSERT_FALSE(records[i].debugStrings.empty());
+        const std::string& last = records[i].debugStrings.back();
+        if (!StartsByShortForm(path) || !outcomes[i].target.found) {
+            EXPECT_FALSE(outcomes[i].target.found);
+            EXPECT_GE(last.size(), refused.size());
+            EXPECT_EQ(last.substr(last.size() - std::min(last.size(), refused.size())), refused);
+            continue;
+        }
+        const std::string shortForm = ShortPathOfFile(path);
+        EXPECT_EQ(outcomes[i].target.commandLine,
+                  "\"" + shortForm + "\" " + FilledWith({"4711", "Q 2"}));
+        // The product folder, by its short form or whole.
+        const std::string& directory = outcomes[i].target.currentDirectory;
+        EXPECT_TRUE(directory == folder || LongPathOfFile(directory) == folder) << directory;
+        EXPECT_EQ(last, "launcher: target started as administrator and ended with exit code 0\n");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct DeepStartupCase {
+    std::string name;
+    StartupRequest startup;
+    bool showsWindow = false;  // the probe shows a window and records how it came up
+};
+
+// The start by the short form in a deep folder shows the target as a start within the
+// limit does: a shortcut's Run setting and its link name reach it as they reach the same
+// probe started directly.
+TEST(DeepFolderTest, TheShortFormsStartShowsTheTargetAsADirectStartWould) {
+    const std::string link = "C:\\Users\\Public\\Desktop\\Produkt.lnk";
+    const std::vector<DeepStartupCase> rows = {
+        {"Run: Maximized, with the link name",
+         {STARTF_USESHOWWINDOW | STARTF_TITLEISLINKNAME, SW_SHOWMAXIMIZED, link}, true},
+        {"Run: Minimized", {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE}, true},
+        {"the link name alone", {STARTF_TITLEISLINKNAME, 0, link}},
+    };
+    CaseBatch batch;
+    std::vector<std::string> folders;
+    for (const DeepStartupCase& row : rows) {
+        for (bool direct : {true, false}) {
+            LauncherRun& run = batch.Add({});
+            run.startup = row.startup;
+            if (row.showsWindow) {
+                run.environment = {"PROBE_SHOW_WINDOW=1"};
+            }
+            if (direct) {
+                Fill(run.directory, {Probe("KXServer64.exe")});
+                run.program = run.directory + "\\KXServer64.exe";
+                run.commandLine = "\"" + run.program + "\"";
+                continue;
+            }
+            folders.push_back(MakeDeepDirectory(run.directory, 250));
+            Fill(folders.back(), {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+            run.directory = folders.back();
+        }
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("case: " + rows[i].name);
+        const std::string path = folders[i] + "\\KXServer64.exe";
+        const RunOutcome& direct = outcomes[2 * i];
+        const RunOutcome& launched = outcomes[2 * i + 1];
+        ASSERT_TRUE(direct.target.found);
+        if (!StartsByShortForm(path)) {
+            EXPECT_FALSE(launched.target.found);
+            continue;
+        }
+        ASSERT_TRUE(launched.target.found);
+        EXPECT_EQ(launched.target.commandLine,
+                  "\"" + ShortPathOfFile(path) + "\"  " + FilledWith({}));
+        EXPECT_EQ(launched.target.startup, direct.target.startup);
+    }
 }
 
 }  // namespace

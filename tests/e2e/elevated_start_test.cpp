@@ -32,7 +32,21 @@ struct ElevatedCase {
     StartupRequest startup{};
     bool unicode = false;
     std::string exitCodeShown = "0";  // as the trace shows the probe's exit code
+    // Wine's shell drops the hot key and the monitor it is handed (measured: the target's
+    // flags lack both), so under Wine the target gets neither; Windows hands both on.
+    bool wineShellDropsThem = false;
 };
+
+constexpr unsigned long kUseMonitor = 0x400;  // STARTF_USEMONITOR
+
+// What Wine's shell gives of `startup`: neither the hot key nor the monitor.
+ProbeStartup WithoutHotKeyAndMonitor(ProbeStartup startup) {
+    const unsigned long flags = std::stoul(startup.flags) & ~(STARTF_USEHOTKEY | kUseMonitor);
+    startup.flags = std::to_string(flags);
+    startup.hotKey.clear();
+    startup.monitor.clear();
+    return startup;
+}
 
 std::vector<ElevatedCase> ElevatedCases() {
     return {
@@ -46,6 +60,11 @@ std::vector<ElevatedCase> ElevatedCases() {
          {STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED}},
         {"Run: Minimized", "", "launcher.exe", {"PROBE_SHOW_WINDOW=1"},
          {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE}},
+        // The shell is handed these by its own mask bits and members.
+        {"the hot key", "", "launcher.exe", {}, {STARTF_USEHOTKEY, 0, "", 0x0641}, false, "0",
+         true},
+        {"the monitor", "", "launcher.exe", {}, {kUseMonitor, 0, "", 0, 0x10001}, false, "0",
+         true},
         {"the target's own exit code", "", "launcher.exe", {"PROBE_EXIT_CODE=3"}, {}, false, "3"},
         {"a large exit code", "", "launcher.exe", {"PROBE_EXIT_CODE=-1073741819"}, {}, false,
          "3221225477 (0xC0000005)"},
@@ -120,6 +139,9 @@ TEST(ElevatedStartTest, TheTargetGetsWhatTheOrdinaryStartGivesIt) {
         const std::string& to = batch.runs[2 * i + 1].directory;
         moved.target.commandLine = Replaced(moved.target.commandLine, from, to);
         moved.target.currentDirectory = Replaced(moved.target.currentDirectory, from, to);
+        if (rows[i].wineShellDropsThem && RunsUnderWine()) {
+            moved.target.startup = WithoutHotKeyAndMonitor(moved.target.startup);
+        }
         EXPECT_EQ(outcomes[2 * i + 1], AsStartedByTheShell(moved));
 
         // The ordinary start's trace up to its outcome line, then the start as

@@ -125,3 +125,39 @@ TEST(StartupInformationTest, TheTargetIsShownAsADirectStartWouldShowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A launcher started at a lower priority starts its target at normal priority, as a
+// shortcut starts a program: Windows hands a below-normal or idle class on to a child
+// that is not given one. Each row also starts the probe directly at that class, which
+// says whether this Windows hands it on at all (Wine 8 does not: there the row cannot
+// tell a launcher that gives the class from one that does not).
+TEST(StartupInformationTest, TheTargetRunsAtNormalPriorityWhateverTheLaunchers) {
+    const std::vector<unsigned long> classes = {BELOW_NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS};
+    CaseBatch batch;
+    for (unsigned long priority : classes) {
+        for (bool direct : {true, false}) {
+            LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+            run.priorityClass = priority;
+            if (direct) {
+                run.program = batch.places.back()->path + "\\KXMain.exe";
+                run.commandLine = "\"" + run.program + "\"";
+            }
+        }
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        SCOPED_TRACE("the launcher's class " + std::to_string(classes[i]));
+        const RunOutcome& direct = outcomes[2 * i];
+        const RunOutcome& launched = outcomes[2 * i + 1];
+        ASSERT_TRUE(direct.target.found);
+        ASSERT_TRUE(launched.target.found);
+        EXPECT_TRUE(direct.target.priorityClass == std::to_string(classes[i]) ||
+                    direct.target.priorityClass == std::to_string(NORMAL_PRIORITY_CLASS))
+            << "a direct start at that class runs at " << direct.target.priorityClass;
+        EXPECT_EQ(launched.target.priorityClass, std::to_string(NORMAL_PRIORITY_CLASS));
+    }
+}
+
+}  // namespace

@@ -156,7 +156,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         Line("current_directory_wide", WideCurrentDirectory()) +
         Line("mark_wide", WideVariable(L"PROBE_MARK")) + StartupLines(showCommand) +
         Line("window_state", Variable("PROBE_SHOW_WINDOW").empty() ? "" : WindowState(showCommand)) +
-        Line("inherited_handle", HandleState(Variable("PROBE_HANDLE")));
+        Line("inherited_handle", HandleState(Variable("PROBE_HANDLE"))) +
+        Line("priority_class", Number(GetPriorityClass(GetCurrentProcess())));
     std::string path = Variable("PROBE_RECORD");
     if (path.empty()) {
         path = "probe-record.txt";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/launcher_expectations.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -99,14 +100,25 @@ TEST(DeepFolderStartTest, TheTraceSaysWhichFormStartedOrWhyNoneCould) {
         "launcher: not started: the path has 260 characters, more than the 259 this Windows "
         "starts a program by, and this Windows starts it by neither that nor a short form; a "
         "product folder of at most 244 characters takes it";
+    // The line Windows was handed: the short form in quotes, two blanks, the arguments (no
+    // parameters: the template's head and its six blanks).
+    const std::string shortLine = "\"" + shortForm + "\"  " + kArgumentHead + "      ";
+    const std::string shortLineTraced =
+        "launcher: command line (" + std::to_string(shortLine.size()) + " bytes): " + shortLine;
+    RunReport another{false, false, 0, 0, "", 260, shortForm, true};
+    another.shortFormNamesAnother = true;
     const std::vector<FormCase> rows = {
         {"started by its short form", false, {true, true, 0, 0, "", 260, shortForm, false},
-         {longer + ", so it is started by its short form: " + shortForm,
+         {longer + ", so it is started by its short form: " + shortForm, shortLineTraced,
           "launcher: target started and ended with exit code 0"}},
         {"the short form's start failed", true,
          {false, false, 0, 5, "Access is denied.", 260, shortForm, false},
-         {longer + ", so it is started by its short form: " + shortForm,
+         {longer + ", so it is started by its short form: " + shortForm, shortLineTraced,
           "launcher: start failed: error 5: Access is denied."}},
+        {"the short form names another file", true, another,
+         {"launcher: not started: the path has 260 characters, more than the 259 this Windows "
+          "starts a program by, and its short form names another file than the one tested: " +
+          shortForm}},
         {"this Windows took the whole path", false, {true, true, 0, 0, "", 260, "", false},
          {"launcher: target started and ended with exit code 0"}},
         {"no short form that fits", true, {false, false, 0, 123, "Invalid name.", 260, "", true},

@@ -24,6 +24,8 @@ TEST(SystemTextInsertTest, FillsEachFirstInsertAndLeavesEveryOtherByte) {
         {"no insert", "Access is denied.", "C:\\x", "Access is denied."},
         {"two of them", "%1 or %1", "p", "p or p"},
         {"other inserts stay", "%2 and %12 and %10%1", "p", "%2 and %12 and %10p"},
+        // Every digit counts, the last one too: %19 is the nineteenth insert, not %1 and 9.
+        {"inserts whose second digit is 9 or 0 stay", "%19 %10 %1", "p", "%19 %10 p"},
         {"a lone percent sign at the end", "100%", "p", "100%"},
         {"a percent sign before the insert", "%%1", "p", "%p"},
         {"the value holds an insert of its own: not filled again", "%1.", "C:\\%1\\x.exe",

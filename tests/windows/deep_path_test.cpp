@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/pe_image_bytes.h"
+#include "tests/support/wide_text.h"
 #include "tests/windows/suite_run.h"
 #include "tests/windows/system_facts.h"
 #include "tests/windows/windows_test_support.h"
@@ -100,6 +102,23 @@ TEST(DeepPathTest, TheShortFormOfALongPathNamesTheSameFile) {
     }
 }
 
+// The extended-length form of a network path: \\server\share becomes \\?\UNC\server\share
+// (GetFullPathNameW leaves a network path as it is); a drive path gets \\?\ in front; a
+// path that has either prefix, or \\.\, goes over unchanged.
+TEST(DeepPathTest, TheExtendedLengthFormOfANetworkPath) {
+    const std::wstring deep = std::wstring(250, L'd') + L"\\KXMain.exe";
+    const std::vector<std::pair<std::wstring, std::wstring>> rows = {
+        {L"\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + deep},
+        {L"C:\\App\\" + deep, L"\\\\?\\C:\\App\\" + deep},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+    };
+    for (const auto& [path, extended] : rows) {
+        EXPECT_TRUE(ExtendedLengthPath(path) == extended)
+            << Utf8Of(path) << " -> " << Utf8Of(ExtendedLengthPath(path));
+    }
+}
+
 struct DeepStartCase {
     std::string letter;
     std::size_t folderLength;  // the current directory's
@@ -156,6 +175,33 @@ TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
         EXPECT_EQ(report.pathLength, row.byShortForm ? Utf16Length(target) : 0u);
         EXPECT_FALSE(report.pathTooLong);
     }
+}
+
+// A damaged program deep down is no path too long: the short form's start fails as the
+// same file fails in a short folder (Windows' own error for it, asked here with
+// CreateProcessW), and that error is reported.
+TEST(DeepPathTest, ADamagedProgramInADeepFolderKeepsItsOwnError) {
+    const ScratchDirectory scratch("damaged");
+    WriteTextFile(scratch.path + "\\KXServer64.exe", "not a program");
+    std::wstring line = L"\"" + Widen(scratch.path) + L"\\KXServer64.exe\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process));
+    const DWORD damaged = GetLastError();
+    const std::string folder = MakeDeepDirectory(scratch.path, 250);
+    const std::string target = folder + "\\KXServer64.exe";
+    WriteTextFile(target, "not a program");
+    if (!StartsByShortForm(target)) {
+        GTEST_SKIP() << "this Windows starts no program by that path's short form";
+    }
+    const CurrentDirectoryScope inside(folder);
+    const RunReport report = WindowsRunAndWait(nullptr, target, "");
+    EXPECT_FALSE(report.started);
+    EXPECT_FALSE(report.pathTooLong);
+    EXPECT_EQ(report.error, damaged);
+    EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
 }
 
 // Folders whose names are valid short names already have no shorter form: where the

@@ -1,19 +1,40 @@
 // short_form_start.exe PATH (UTF-8): whether this Windows starts a program at PATH, a path
-// too long for the ANSI calls, as the launcher starts one there. It copies itself into
+// too long for the ANSI calls, by a form the launcher could hand it. It copies itself into
 // PATH's folder under a name as long as PATH's (the first letter changed), starts that copy
-// in that folder through the launcher's own RunAndWait (by the whole path, else the short form, in the
-// long folder), and removes it again. Runs in the UTF-8 code page as the launcher does,
-// and is built for the same machine as the tests that ask it, so it answers what the
-// launcher gets. Exit code 0 when the copy started; the copy itself, started with
-// --started, ends at once.
+// with the wide call itself, in that folder given whole as its current directory: by the
+// whole path, else by the short form Windows gives for it; and removes it again. None of
+// the launcher's own code takes part, so a fault there cannot change the answer. Runs in
+// the UTF-8 code page as the launcher does, and is built for the same machine as the
+// tests that ask it, so it answers what the launcher gets. Exit code 0 when the copy
+// started; the copy itself, started with --started, ends at once.
 
 #include <string>
 
-#include "host/windows/wide_path.h"
+#include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
-#include "host/windows/windows_host.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/windows_test_support.h"
+
+namespace {
+
+// Whether `program` (the whole path or a short form) starts in `folder` and ends with 0.
+bool StartsAndEnds(std::wstring program, const std::wstring& folder) {
+    std::wstring commandLine = L"\"" + program + L"\" --started";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        return false;
+    }
+    const OwnedHandle thread(process.hThread);
+    const OwnedHandle started(process.hProcess);
+    DWORD exitCode = 1;
+    WaitForSingleObject(started.get(), INFINITE);
+    return GetExitCodeProcess(started.get(), &exitCode) && exitCode == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--started") {
@@ -26,14 +47,15 @@ int main(int argc, char** argv) {
     const std::size_t nameAt = path.rfind('\\') + 1;
     std::string copy = path;
     copy[nameAt] = copy[nameAt] == 'Q' ? 'R' : 'Q';
-    const std::wstring wideCopy = ExtendedLengthPath(Widen(copy));
-    if (!CopyFileW(ExtendedLengthPath(Widen(ThisModuleFileName())).c_str(), wideCopy.c_str(),
+    const std::wstring wideCopy = ExtendedLengthPathOf(copy);
+    if (!CopyFileW(ExtendedLengthPathOf(ThisModuleFileName()).c_str(), wideCopy.c_str(),
                    FALSE)) {
         return 3;
     }
-    // The launcher runs in the product's folder, and starts a long path in it.
-    SetCurrentDirectoryW(Widen(path.substr(0, nameAt - 1)).c_str());
-    const RunReport report = WindowsRunAndWait(nullptr, copy, "--started");
+    const std::wstring folder = Widen(path.substr(0, nameAt - 1));
+    const std::string shortForm = ShortPathOfFile(copy);
+    const bool started = StartsAndEnds(Widen(copy), folder) ||
+                         (!shortForm.empty() && StartsAndEnds(Widen(shortForm), folder));
     DeleteFileW(wideCopy.c_str());
-    return report.started && report.ended && report.exitCode == 0 ? 0 : 1;
+    return started ? 0 : 1;
 }

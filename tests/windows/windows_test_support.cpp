@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "host/windows/owned_handle.h"
-#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/environment_value.h"
@@ -135,8 +134,17 @@ std::string MakeDirectoryOfLength(const std::string& base, std::size_t length) {
     return path;
 }
 
+// Asked of Windows directly, never of the launcher's own path functions, so that a fault
+// in those cannot move the tests' expectations along with it.
 std::wstring ExtendedLengthPathOf(const std::string& path) {
-    return ExtendedLengthPath(Widen(path));
+    const std::wstring wide = Widen(path);
+    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                 nullptr));
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
 }
 
 std::string ReadTextFile(const std::string& path) {
@@ -180,7 +188,24 @@ std::string MakeDeepDirectory(const std::string& base, std::size_t length,
 }
 
 std::string ShortPathOfFile(const std::string& path) {
-    return Utf8Of(ShortPathOf(Widen(path)));
+    const std::wstring extended = ExtendedLengthPathOf(path);
+    std::wstring shortPath(GetShortPathNameW(extended.c_str(), nullptr, 0), L'\0');
+    shortPath.resize(GetShortPathNameW(extended.c_str(), shortPath.data(),
+                                       static_cast<DWORD>(shortPath.size())));
+    // Without the prefix, as a command line names the program.
+    const std::wstring_view prefix = L"\\\\?\\";
+    if (shortPath.rfind(prefix, 0) == 0) {
+        shortPath.erase(0, prefix.size());
+    }
+    return Utf8Of(shortPath);
+}
+
+std::string LongPathOfFile(const std::string& shortPath) {
+    const std::wstring wide = Widen(shortPath);
+    std::wstring longPath(GetLongPathNameW(wide.c_str(), nullptr, 0), L'\0');
+    longPath.resize(GetLongPathNameW(wide.c_str(), longPath.data(),
+                                     static_cast<DWORD>(longPath.size())));
+    return Utf8Of(longPath);
 }
 
 namespace {
@@ -283,6 +308,7 @@ ProbeRecord ReadProbeRecord(const std::string& path, ProbeText text) {
         if (key == "show_command") record.startup.showCommand = value;
         if (key == "window_state") record.startup.windowState = value;
         if (key == "inherited_handle") record.inheritedHandle = value;
+        if (key == "priority_class") record.priorityClass = value;
     }
     return record;
 }

@@ -55,6 +55,9 @@ std::size_t Utf16Length(const std::string& text);
 // The short (8.3) form of the existing file or folder `path` as Windows gives it, in
 // UTF-8; empty when it gives none.
 std::string ShortPathOfFile(const std::string& path);
+// The long form Windows gives back for the short form `shortPath` (UTF-8): the file it
+// names; empty when it gives none.
+std::string LongPathOfFile(const std::string& shortPath);
 
 // Whether this Windows starts a program at UTF-8 `path`, a path too long for the ANSI
 // calls, as the launcher would start it there (by its whole path, else its short form):
@@ -109,6 +112,9 @@ struct ProbeRecord {
     // Whether it holds the handle its starter's starter made inheritable (empty when it
     // was handed none): "inherited", "not inheritable" or "not open".
     std::string inheritedHandle{};
+    // Its priority class as GetPriorityClass answers it, in decimal (32: normal). Not
+    // compared with the other values: only the rows about it look at it.
+    std::string priorityClass{};
 };
 
 // Which of the probe's two records of the same values to read: as its ANSI calls gave

@@ -83,10 +83,26 @@ double SecondsSince(const LARGE_INTEGER& start) {
 // run at a time may have a box showing: a run holds this from its start until its box
 // has been answered and has gone from the screen (or it has ended), and again whenever
 // another box of it appears. Runs may go on in parallel outside it; a process under
-// Wine takes seconds to end once it has shown a window.
-std::mutex& ScreenLock() {
-    static std::mutex lock;
-    return lock;
+// Wine takes seconds to end once it has shown a window. One turn for every test program
+// on the screen, not only this one: ctest runs the suites side by side, and a box of one
+// suite over another's spoils the other's reading of its icon. A mutex named in the
+// session, so the Wine server (or Windows) hands the turn on as each holder lets go; one
+// that ended while holding it leaves it abandoned, which the next one takes.
+class ScreenTurn {
+public:
+    void lock() { WaitForSingleObject(Mutex(), INFINITE); }
+    void unlock() { ReleaseMutex(Mutex()); }
+
+private:
+    static HANDLE Mutex() {
+        static const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\launcher-e2e-screen");
+        return mutex;
+    }
+};
+
+ScreenTurn& ScreenLock() {
+    static ScreenTurn turn;
+    return turn;
 }
 
 std::vector<HWND> NewBoxes(DWORD processId, const std::vector<HWND>& answered) {
@@ -142,8 +158,9 @@ StartupInfo StartupInfoOf(const StartupRequest& request, Text& title) {
 // does, its own starts included, is never repeated.
 bool CreateOnce(const LaunchRequest& request, const std::string& environment,
                 PROCESS_INFORMATION& created) {
-    const DWORD debugged =
-        CREATE_SUSPENDED | (request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0);
+    const DWORD creation = CREATE_SUSPENDED |
+                           (request.readDebugStrings ? DEBUG_ONLY_THIS_PROCESS : 0) |
+                           request.priorityClass;
     const BOOL inherits = request.handsInheritableHandle ? TRUE : FALSE;
     if (request.unicode) {
         // CreateProcessW may write into the command line too.
@@ -152,7 +169,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
         std::wstring title = Widen(request.startup.title);
         STARTUPINFOW startup = StartupInfoOf<STARTUPINFOW>(request.startup, title);
         return CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr,
-                              nullptr, inherits, CREATE_UNICODE_ENVIRONMENT | debugged, block.data(),
+                              nullptr, inherits, CREATE_UNICODE_ENVIRONMENT | creation, block.data(),
                               Widen(request.directory).c_str(), &startup, &created);
     }
     // CreateProcessA may write into the command line: a fresh copy each time.
@@ -161,7 +178,7 @@ bool CreateOnce(const LaunchRequest& request, const std::string& environment,
     std::string title = request.startup.title;
     STARTUPINFOA startup = StartupInfoOf<STARTUPINFOA>(request.startup, title);
     return CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, inherits,
-                          debugged, block.data(), request.directory.c_str(), &startup, &created);
+                          creation, block.data(), request.directory.c_str(), &startup, &created);
 }
 
 // Created suspended and put into `job` before it runs, so that every program it starts

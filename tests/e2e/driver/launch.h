@@ -52,6 +52,9 @@ struct LaunchRequest {
     // Start it inheriting handles, and hand it one inheritable handle (an event), its
     // value in PROBE_HANDLE, for as long as it runs.
     bool handsInheritableHandle = false;
+    // Its priority class (a creation flag such as BELOW_NORMAL_PRIORITY_CLASS); 0: the one
+    // Windows gives by default.
+    unsigned long priorityClass = 0;
     // When given: called for each box once it has been read, before OK is pressed, with
     // its place on the screen (frame included).
     std::function<void(const ScreenPlace& box)> beforeOk = nullptr;

@@ -144,6 +144,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
                           run.commandLine, run.directory, {}, run.unicode, run.startup};
     request.readDebugStrings = run.readTrace;
     request.handsInheritableHandle = run.handsInheritableHandle;
+    request.priorityClass = run.priorityClass;
     if (!run.environmentAlone) {
         request.environment = NeutralEnvironment(run.unicode);
         request.environment.push_back("PROBE_RECORD=" + run.recordPath);

@@ -98,6 +98,7 @@ struct LauncherRun {
     bool readTrace = false;
     // Start the launcher inheriting handles, with one inheritable handle for it to hold.
     bool handsInheritableHandle = false;
+    unsigned long priorityClass = 0;  // the launcher's, as LaunchRequest has it
 };
 
 // Runs the launcher and collects its outcome and the probe's record. `raw`, when
