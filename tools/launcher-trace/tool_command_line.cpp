@@ -105,8 +105,9 @@ ToolRequest ReadToolRequest(std::u16string_view line) {
     for (; next < arguments.size() && !endOfOptions; ++next) {
         const std::u16string& value = arguments[next].value;
         if (value == u"--help" || value == u"-h" || value == u"/?") {
-            request.action = ToolAction::Help;
-            return request;
+            ToolRequest help;
+            help.action = ToolAction::Help;
+            return help;
         }
         if (value == u"--") {
             endOfOptions = true;
