@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
-// After <windows.h>, which it needs.
-#include <tlhelp32.h>
-
 #include "tests/e2e/driver/message_boxes.h"
+#include "tests/e2e/driver/running_processes.h"
 #include "tests/support/wide_text.h"
 
 namespace {
@@ -51,22 +49,15 @@ void AskForPicture(const std::string& picture, HWND box) {
 
 // A box that a running launcher.exe shows; null when none does.
 HWND LauncherBox() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    HWND box = nullptr;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && box == nullptr;
-         more = Process32NextW(snapshot, &entry)) {
-        if (CompareStringOrdinal(entry.szExeFile, -1, L"launcher.exe", -1, TRUE) == CSTR_EQUAL) {
-            const std::vector<HWND> boxes = MessageBoxesOf(entry.th32ProcessID);
-            box = boxes.empty() ? nullptr : boxes.front();
+    for (const RunningProcess& process : RunningProcesses()) {
+        if (CompareStringOrdinal(process.name.c_str(), -1, L"launcher.exe", -1, TRUE) == CSTR_EQUAL) {
+            const std::vector<HWND> boxes = MessageBoxesOf(process.id);
+            if (!boxes.empty()) {
+                return boxes.front();
+            }
         }
     }
-    CloseHandle(snapshot);
-    return box;
+    return nullptr;
 }
 
 std::string Described(const MessageBoxRecord& box) {

@@ -8,8 +8,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <tlhelp32.h>
 
+#include "tests/e2e/driver/running_processes.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/system_facts.h"
 
@@ -28,25 +28,18 @@ using ComPointer = std::unique_ptr<Interface, ComRelease<Interface>>;
 // This process's running child whose program file is named `fileName`, opened to be
 // waited for; null when there is none.
 HANDLE RunningChildNamed(const std::string& fileName) {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
     const std::wstring wanted = Widen(fileName);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    HANDLE found = nullptr;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && found == nullptr;
-         more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == GetCurrentProcessId() &&
-            CompareStringOrdinal(entry.szExeFile, -1, wanted.c_str(), -1, TRUE) == CSTR_EQUAL) {
-            found = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION |
-                                    PROCESS_TERMINATE,
-                                FALSE, entry.th32ProcessID);
+    for (const RunningProcess& process : RunningProcesses()) {
+        if (process.parent == GetCurrentProcessId() &&
+            CompareStringOrdinal(process.name.c_str(), -1, wanted.c_str(), -1, TRUE) == CSTR_EQUAL) {
+            if (HANDLE found = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION |
+                                               PROCESS_TERMINATE,
+                                           FALSE, process.id)) {
+                return found;
+            }
         }
     }
-    CloseHandle(snapshot);
-    return found;
+    return nullptr;
 }
 
 // The form of an existing `path` with each name in full, so that two spellings of one

@@ -69,6 +69,23 @@ std::size_t SequenceAt(std::string_view text, std::size_t at, char32_t& value) {
     return length;
 }
 
+// Calls `valid(value, sequence)` for each well-formed UTF-8 sequence of `text` and
+// `invalid(byte)` for each other byte, in their order.
+template <typename Valid, typename Invalid>
+void ForEachCharacter(std::string_view text, Valid valid, Invalid invalid) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t value = 0;
+        const std::size_t length = SequenceAt(text, at, value);
+        if (length == 0) {
+            invalid(static_cast<unsigned char>(text[at]));
+            ++at;
+        } else {
+            valid(value, text.substr(at, length));
+            at += length;
+        }
+    }
+}
+
 }  // namespace
 
 std::string Utf8Of(std::u16string_view text) {
@@ -94,41 +111,29 @@ std::string Utf8Of(std::u16string_view text) {
 std::u16string Utf16Of(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        char32_t value = 0;
-        const std::size_t length = SequenceAt(text, at, value);
-        if (length == 0) {
-            out.push_back(u'\xFFFD');
-            ++at;
-            continue;
-        }
-        if (value >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(value));
-        }
-        at += length;
-    }
+    ForEachCharacter(
+        text,
+        [&](char32_t value, std::string_view) {
+            if (value >= 0x10000) {
+                out.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+                out.push_back(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+            } else {
+                out.push_back(static_cast<char16_t>(value));
+            }
+        },
+        [&](unsigned char) { out.push_back(u'\xFFFD'); });
     return out;
 }
 
 std::string ValidUtf8Shown(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        char32_t value = 0;
-        const std::size_t length = SequenceAt(bytes, at, value);
-        if (length == 0) {
-            const auto byte = static_cast<unsigned char>(bytes[at]);
+    ForEachCharacter(
+        bytes, [&](char32_t, std::string_view sequence) { out.append(sequence); },
+        [&](unsigned char byte) {
             out += "\\x";
             out.push_back(kHexDigits[byte >> 4]);
             out.push_back(kHexDigits[byte & 0xF]);
-            ++at;
-            continue;
-        }
-        out.append(bytes.substr(at, length));
-        at += length;
-    }
+        });
     return out;
 }

@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
-// After windows.h, which the lean form keeps it out of.
-#include <shellapi.h>
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/e2e/launcher_trace/trace_tool_path.h"
 #include "tests/support/wide_text.h"
@@ -50,19 +48,7 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 int main() {
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) {
-        arguments.push_back(Utf8Of(wide[i]));
-    }
-    LocalFree(wide);
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    int argc = static_cast<int>(pointers.size());
-    testing::InitGoogleTest(&argc, pointers.data());
+    const std::vector<std::string> arguments = InitSuite();
 
     SuitePrograms& programs = Programs();
     std::string& tool = TraceToolPath();
@@ -77,8 +63,8 @@ int main() {
                    {"--launcher=", &programs.launcher},
                    {"--probe=", &programs.probe},
                    {"--crash-program=", &programs.crashProgram}};
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = pointers[static_cast<std::size_t>(i)];
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         bool known = false;
         for (const auto& option : options) {
             if (argument.rfind(option.name, 0) == 0) {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-// After <windows.h>, which it needs.
-#include <tlhelp32.h>
-
 #include "tests/e2e/driver/message_boxes.h"
+#include "tests/e2e/driver/running_processes.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/windows_test_support.h"
 
@@ -43,22 +41,13 @@ HANDLE LauncherOf(DWORD tool, const std::string& output) {
         return nullptr;
     }
     const DWORD id = std::strtoul(output.c_str() + at + lead.size(), nullptr, 10);
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    HANDLE launcher = nullptr;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && launcher == nullptr;
-         more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == id && entry.th32ParentProcessID == tool) {
-            launcher = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
-                                   FALSE, id);
+    for (const RunningProcess& process : RunningProcesses()) {
+        if (process.id == id && process.parent == tool) {
+            return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                               FALSE, id);
         }
     }
-    CloseHandle(snapshot);
-    return launcher;
+    return nullptr;
 }
 
 std::string FileContent(HANDLE file) {
