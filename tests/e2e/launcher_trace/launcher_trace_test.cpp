@@ -238,10 +238,13 @@ TEST(LauncherTraceTest, StartsNothingFromAShortcutToAnotherProgram) {
     const ComApartment com;
     ASSERT_TRUE(SUCCEEDED(com.result)) << Failed("CoInitializeEx", com.result);
     const CaseDirectory place("trace-other-shortcut");
-    Fill(place.path, {Marker(), Probe("KXMain.exe")});
-    const std::string target = place.path + "\\KXMain.exe";
+    const std::string folder = "Produkt \xC5\x81\xC3\xB3" "d\xC5\xBA";  // Łódź, no ANSI code page's
+    const std::string product = place.path + "\\" + folder;
+    Fill(place.path, {Directory(folder)});
+    Fill(product, {Marker(), Probe("KXMain.exe")});
+    const std::string target = product + "\\KXMain.exe";
     const std::string link = place.path + "\\KXMain.lnk";
-    ASSERT_EQ(SaveShortcut({target, place.path, "4711", SW_SHOWNORMAL}, link), "");
+    ASSERT_EQ(SaveShortcut({target, product, "4711", SW_SHOWNORMAL}, link), "");
     const TraceToolRun tool = RunTraceTool({TraceToolPath(), Quoted(TraceToolPath()) + " " + Quoted(link),
                                             place.path, CaseEnvironment(place.recordPath, {})});
     EXPECT_EQ(tool.exitCode, 2u);

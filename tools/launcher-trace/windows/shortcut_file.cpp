@@ -42,6 +42,20 @@ HRESULT ReadText(Get get, std::u16string& text) {
     }
 }
 
+// The program as the shortcut's item list names it, which holds every name whole; empty
+// when the shortcut has none. (Wine 8's GetPath gives a name outside the ANSI code page
+// with look-alikes, Lódz for Łódź; the item list gives it exactly.)
+std::u16string ItemListPath(IShellLinkW& link) {
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (FAILED(link.GetIDList(&items)) || items == nullptr) {
+        return u"";
+    }
+    wchar_t path[MAX_PATH] = {};
+    const bool named = SHGetPathFromIDListW(items, path);
+    CoTaskMemFree(items);
+    return named ? TextOf(path) : u"";
+}
+
 std::u16string Expanded(const std::u16string& text) {
     const DWORD size = ExpandEnvironmentStringsW(WideOf(text), nullptr, 0);
     std::wstring expanded(size, L'\0');
@@ -92,6 +106,10 @@ ShortcutStart ReadShortcut(const std::u16string& path, std::string& error) {
         error = Failed("IShellLinkW::GetHotkey", result);
     } else {
         error.clear();
+        const std::u16string exact = ItemListPath(*link);
+        if (!exact.empty()) {
+            start.target = exact;
+        }
         start.startIn = Expanded(start.startIn);
         start.hotKey = hotKey;
     }

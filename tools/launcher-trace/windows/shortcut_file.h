@@ -6,7 +6,7 @@
 #include <string>
 
 struct ShortcutStart {
-    std::u16string target;     // the program, as the shell resolves it
+    std::u16string target;     // the program, as the shell resolves it from its item list
     std::u16string arguments;  // as the shortcut holds them
     std::u16string startIn;    // environment variables expanded; empty when not given
     int showCommand = 1;       // the Run setting, an SW_ value
