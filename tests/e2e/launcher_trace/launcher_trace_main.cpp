@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,23 @@ std::string WindowsPathOf(std::string path) {
     return path;
 }
 
+// Through the wide call: the bundle may lie in a folder no ANSI code page holds.
 std::string Beside(const std::string& name) {
-    const std::string self = ThisModuleFileName();
+    const std::string self = Utf8Of(ThisModuleFileNameWide());
     return self.substr(0, self.rfind('\\') + 1) + name;
 }
 
 bool Exists(const std::string& path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,6 +93,19 @@ int main() {
             std::fprintf(stderr, "missing: %s\n", path->c_str());
             return 2;
         }
+    }
+    // Wine's shell starts a shortcut's program by its path in the ANSI code page, so a
+    // launcher in a folder outside it is copied to a plain folder first, removed again at
+    // the end; the tool and the rest run from where they lie.
+    std::unique_ptr<ScratchDirectory> staged;
+    if (!IsAscii(programs.launcher)) {
+        staged = std::make_unique<ScratchDirectory>("programs");
+        const std::string copy = staged->path + programs.launcher.substr(programs.launcher.rfind('\\'));
+        if (!CopyFileW(Widen(programs.launcher).c_str(), Widen(copy).c_str(), TRUE)) {
+            std::fprintf(stderr, "cannot copy %s to %s\n", programs.launcher.c_str(), copy.c_str());
+            return 2;
+        }
+        programs.launcher = copy;
     }
     const std::string noDesktop = WhyNoVisibleDesktop();
     if (!noDesktop.empty()) {
