@@ -264,6 +264,8 @@ TEST(LauncherTraceTest, EndingTheToolEndsNeitherTheLauncherNorItsTarget) {
     EXPECT_FALSE(tool.ended) << "the tool ended before it was ended:\n" << tool.output;
     EXPECT_EQ(WaitForSingleObject(tool.launcher.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the launcher ended with the tool";
+    EXPECT_TRUE(tool.outputFreeOnceToolEnded)
+        << "the launcher or its target holds the tool's output file open";
     ASSERT_EQ(WaitForSingleObject(tool.launcher.get(), kRunBoundMilliseconds),
               static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD exitCode = 1;

@@ -88,7 +88,7 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
     TraceToolRun run;
     const ScratchDirectory scratch("trace-output");
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
-    const std::unique_ptr<void, HandleCloser> output(
+    std::unique_ptr<void, HandleCloser> output(
         CreateFileW(Widen(scratch.path + "\\output.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -105,7 +105,7 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
     std::wstring environment = EnvironmentBlockOf(request.environment);
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                        CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(),
                         Widen(request.directory).c_str(), &startup, &started)) {
         run.startError = GetLastError();
         return run;
@@ -153,6 +153,14 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
         }
     }
     run.output = FileContent(output.get());
+    output.reset();
+    // Opened with no sharing, it opens only when no other process holds it.
+    const HANDLE alone = CreateFileW(Widen(scratch.path + "\\output.txt").c_str(), GENERIC_READ, 0,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    run.outputFreeOnceToolEnded = alone != INVALID_HANDLE_VALUE;
+    if (run.outputFreeOnceToolEnded) {
+        CloseHandle(alone);
+    }
     return run;
 }
 

@@ -27,6 +27,9 @@ struct TraceToolRun {
     unsigned long exitCode = 0;
     std::string output;  // every byte it wrote to its standard output and error
     std::vector<MessageBoxRecord> boxes;  // the launcher's, in the order they came
+    // Whether, once the tool had ended, nothing held its output file open any more (the
+    // launcher and its target must not, though they may still run).
+    bool outputFreeOnceToolEnded = false;
     // The launcher, the tool's child, opened to be waited for; null when none was seen.
     std::shared_ptr<void> launcher;
 };

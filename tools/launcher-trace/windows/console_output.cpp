@@ -12,8 +12,15 @@ CRITICAL_SECTION* OutputLock() {
     return &lock;
 }
 
+// This process's standard output and error, as it was started with them.
+HANDLE StandardHandle(DWORD which) {
+    static const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    static const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    return which == STD_ERROR_HANDLE ? error : output;
+}
+
 void WriteLine(const std::string& line, DWORD which = STD_OUTPUT_HANDLE) {
-    const HANDLE output = GetStdHandle(which);
+    const HANDLE output = StandardHandle(which);
     DWORD mode = 0;
     if (GetConsoleMode(output, &mode)) {
         const std::u16string wide = Utf16Of(line + "\r\n");
@@ -27,6 +34,13 @@ void WriteLine(const std::string& line, DWORD which = STD_OUTPUT_HANDLE) {
 }
 
 }  // namespace
+
+void KeepStandardHandlesToThisProcess() {
+    StandardHandle(STD_OUTPUT_HANDLE);
+    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        SetStdHandle(which, nullptr);
+    }
+}
 
 void PrintLine(const std::string& line) {
     EnterCriticalSection(OutputLock());

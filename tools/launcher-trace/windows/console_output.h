@@ -4,6 +4,12 @@
 
 #include <string>
 
+// Takes the standard handles for the tool's own output and leaves none for the programs
+// it starts: Wine hands a started program its starter's standard handles even where it
+// inherits none, and the launcher and its target would hold the tool's output file open
+// (so trace.txt stayed locked while the product runs). Call before the first start.
+void KeepStandardHandlesToThisProcess();
+
 // Writes `line` (UTF-8, without a line end) and its line end.
 void PrintLine(const std::string& line);
 

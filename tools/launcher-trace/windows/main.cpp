@@ -130,6 +130,7 @@ int RunAndTrace(LaunchPlan plan) {
     startup.lpTitle = plan.title.empty() ? nullptr : const_cast<wchar_t*>(WideOf(plan.title));
     startup.hStdInput = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(plan.hotKey));
     PROCESS_INFORMATION started{};
+    KeepStandardHandlesToThisProcess();
     startTick = GetTickCount64();
     if (!CreateProcessW(WideOf(plan.program), const_cast<wchar_t*>(WideOf(plan.commandLine)),
                         nullptr, nullptr, FALSE, 0, nullptr, WideOf(plan.folder), &startup,
