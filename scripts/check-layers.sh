@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Only the Windows layer sees a Windows header: every C++ file of the project outside
 # host/windows/ and the Windows programs of the tests, the demo and the bench is run
-# through the 64-bit mingw-w64 preprocessor, and the check fails when any header it
+# through the 64-bit mingw-w64 preprocessor (so is launcher-trace's own code outside its
+# windows/ folder), and the check fails when any header it
 # reaches, however indirectly, is a Windows header (<windows.h> and the headers every
 # part of the Windows API pulls in) or the Windows layer's own way to them.
 set -euo pipefail
@@ -10,8 +11,8 @@ cd "$(dirname "$0")/.."
 compiler=x86_64-w64-mingw32-g++-posix
 
 # Rooms of Windows programs, and the Windows-side files of tests/support, which may.
-allowed='^(host/windows/|tests/windows/|tests/e2e/|demo/|bench/launch_cost\.cpp$|bench/process_run\.|tests/support/probe_target\.cpp$|tests/support/wide_text\.h$)'
-windows_header='(^|/)(windows|windef|winnt|winbase|winuser)\.h$|^host/windows/windows_api\.h$'
+allowed='^(host/windows/|tools/launcher-trace/windows/|tests/windows/|tests/e2e/|demo/|bench/launch_cost\.cpp$|bench/process_run\.|tests/support/probe_target\.cpp$|tests/support/wide_text\.h$)'
+windows_header='(^|/)(windows|windef|winnt|winbase|winuser)\.h$|^host/windows/windows_api\.h$|^tools/launcher-trace/windows/windows_calls\.h$'
 
 # The headers that `file` reaches, one a line, as the preprocessor names them.
 headers_of() {

@@ -88,7 +88,7 @@ class Runs:
             return packed.namelist()
 
     # make demo's output: "== program" heads, then one "-- title" block for each run,
-    # found here by the last part of the folder it was started in.
+    # found here by the last part of the folder it was started in ("   in FOLDER").
     def demo_runs(self):
         runs = {}
         arch = None
@@ -103,7 +103,7 @@ class Runs:
                 continue
             if current is None:
                 continue
-            folder = re.match(r"^   started in  .*\\([^\\]+)$", line)
+            folder = re.match(r"^   in .*\\([^\\]+)$", line)
             if folder:
                 runs[(arch, folder.group(1))] = current
             if line == "":
@@ -124,11 +124,14 @@ class Runs:
     def demo_trace(self, arch, *folder):
         return trace_of(self.demo_run(arch, " ".join(folder)))
 
+    def demo_tool(self, arch, *folder):
+        return tool_lines_of(self.demo_run(arch, " ".join(folder)))
+
     def demo_box(self, arch, *folder):
         run = self.demo_run(arch, " ".join(folder))
         lines = [line.strip() for number, line in enumerate(run)
-                 if line.startswith("   message box read from the screen: ")
-                 or number and run[number - 1].startswith("   message box read")]
+                 if line.startswith("   the user sees a message box: ")
+                 or number and run[number - 1].startswith("   the user sees a message box")]
         if not lines:
             raise MissingRun(f"make demo's run of {arch} in {' '.join(folder)!r} showed no box")
         return lines
@@ -142,18 +145,36 @@ class Runs:
         return self.read(os.path.join(self.samples, relative), "make test")
 
 
+# A line launcher-trace prints: the milliseconds since its start, two blanks, the line.
+TOOL_LINE = re.compile(r"^ *\d+ ms  (\S.*)$")
+
+
+def tool_lines_of(run):
+    """What launcher-trace printed in a demo run: the command typed, then its lines."""
+    return [line[3:] for line in run if line.startswith("   > ")] + \
+        [line[5:] for line in run if TOOL_LINE.match(line[5:])]
+
+
 def trace_of(run):
-    """The lines of a demo run's trace, as the launcher sent them."""
+    """The lines of a demo run's trace, as the launcher sent them (launcher-trace's own
+    lines and times left out)."""
     lines = []
-    inside = False
     for line in run:
-        if line == "   trace, as a debugger reads it:":
-            inside = True
-        elif inside and line.startswith("     "):
-            lines.append(line[5:])
-        else:
-            inside = False
+        shown = TOOL_LINE.match(line[5:])
+        if shown and shown.group(1).startswith("launcher: "):
+            lines.append(shown.group(1))
     return lines
+
+
+def same_but_varying(kind, shown, expected):
+    """Whether a sample shows its run, but for what varies from run to run in it:
+    launcher-trace's times and the process id Windows gave."""
+    if kind != "demo-tool":
+        return shown == expected
+    def fixed(lines):
+        return [re.sub(r"(as process |after )\d+", r"\1N",
+                       re.sub(r"^ *\d+ ms  ", "N ms  ", line)) for line in lines]
+    return fixed(shown) == fixed(expected)
 
 
 def fixed_domain(line):
@@ -168,6 +189,7 @@ SOURCES = {
     "demo": Runs.demo,
     "demo-trace": Runs.demo_trace,
     "demo-box": Runs.demo_box,
+    "demo-tool": Runs.demo_tool,
     "launch-cost": Runs.launch_cost,
     "output": Runs.output,
 }
@@ -308,7 +330,7 @@ def process(path, runs, write):
             problems.append(f"{name}:{index + 1}: sample {spec!r}: {missing}")
             continue
         shown = lines[first:end]
-        if shown == expected:
+        if same_but_varying(spec.split()[0], shown, expected):
             continue
         if write:
             replacements.append((first, end, expected))

@@ -2,7 +2,8 @@
 # Packs the Windows test bundle, one archive per machine, from the test builds and the
 # release archive: OUTPUT_DIR/launcher-tests-<version>-win32.zip and -win64.zip, each with
 # the shipped program exactly as the release archive holds it (launcher.exe in the 32-bit
-# one, launcher64.exe in the 64-bit one; checked byte for byte after packing), every test
+# one, launcher64.exe in the 64-bit one; checked byte for byte after packing), the trace
+# tool launcher-trace.exe from the release archive in both, every test
 # program of the Windows side that runs there, and run-tests.cmd at the top. Reproducible
 # as the release archive is: fixed file times, order and attributes.
 #   make-windows-tests.sh WIN32_BUILD_DIR WIN64_BUILD_DIR RELEASE OUTPUT_DIR
@@ -30,6 +31,7 @@ programs=(
     tests/windows/probe_target_i386.exe
     tests/windows/probe_target_amd64.exe
     tests/e2e/e2e_tests.exe
+    tests/e2e/launcher_trace_tests.exe
     tests/e2e/e2e_crash_program.exe
     tests/e2e/e2e_crash_program_default_dll_search.exe
     tests/e2e/e2e_launcher_default_dll_search.exe
@@ -55,7 +57,7 @@ for arch in win32 win64; do
     rm -f "$archive"
     folder="$stage/$arch"
     mkdir -p "$folder"
-    unzip -q -o "$release" "$shipped" -d "$folder"
+    unzip -q -o "$release" "$shipped" launcher-trace.exe -d "$folder"
     for program in "${programs[@]}"; do
         [[ -f "$build/$program" ]] || { echo "missing in $build: $program (make windows)" >&2; exit 1; }
         cp "$build/$program" "$folder/"
@@ -69,9 +71,11 @@ for arch in win32 win64; do
     TZ=UTC touch -d '2000-01-01 00:00:00' "${files[@]/#/$folder/}"
     (cd "$folder" && TZ=UTC zip -q -X -D "$archive" "${files[@]}")
 
-    if ! cmp <(unzip -p "$archive" "$shipped") <(unzip -p "$release" "$shipped"); then
-        echo "$archive: its $shipped differs from the release archive's" >&2
-        exit 1
-    fi
+    for program in "$shipped" launcher-trace.exe; do
+        if ! cmp <(unzip -p "$archive" "$program") <(unzip -p "$release" "$program"); then
+            echo "$archive: its $program differs from the release archive's" >&2
+            exit 1
+        fi
+    done
     echo "$archive"
 done

@@ -51,6 +51,7 @@ call :e2e shortcut "ShortcutTest.*"
 call :e2e machines "SixtyFourBitWindowsTest.*"
 if "%launcher%"=="launcher.exe" call :e2e machines-on-32-bit-windows "ThirtyTwoBitWindowsTest.*"
 call :e2e trace "TraceTest.*"
+call :program trace-tool launcher_trace_tests.exe
 call :e2e unicode "UnicodeTextTest.*"
 call :e2e ansi-code-page "AnsiCodePageTest.*"
 call :e2e long-command-lines "LongCommandLineTest.*"

@@ -15,15 +15,15 @@ inline constexpr std::string_view kTraceWorkingDirectory = "working directory";
 inline constexpr std::string_view kTraceChosen = "chosen";
 EOF
 cat >"$root/build/demo/output.txt" <<'EOF'
-== Z:\build\win32\launcher.exe
+== C:\Demo\win32\launcher.exe
 
 -- a run
-   started in  C:\Demo\win32\Produkt
-   as          launcher.exe
-   trace, as a debugger reads it:
-     launcher: working directory: C:\Demo\win32\Produkt\
-     launcher: chosen: C:\Demo\win32\Produkt\KXMain.exe
-   launcher exit code: 0
+   in C:\Demo\win32\Produkt
+   > C:\Demo\win32\launcher-trace.exe 4711
+          9 ms  launcher-trace: started C:\Demo\win32\launcher.exe as process 276 in C:\Demo\win32\Produkt
+         24 ms  launcher: working directory: C:\Demo\win32\Produkt\
+         26 ms  launcher: chosen: C:\Demo\win32\Produkt\KXMain.exe
+         55 ms  launcher-trace: the launcher ended with exit code 0 after 55 ms
 
 EOF
 cat >"$root/good.md" <<'EOF'
@@ -40,6 +40,15 @@ shortcut: passed
 ```
 launcher: working directory: C:\Demo\win32\Produkt\
 launcher: chosen: C:\Demo\win32\Produkt\KXMain.exe
+```
+
+<!-- sample: demo-tool win32 Produkt -->
+```
+> C:\Demo\win32\launcher-trace.exe 4711
+     9 ms  launcher-trace: started C:\Demo\win32\launcher.exe as process 276 in C:\Demo\win32\Produkt
+    24 ms  launcher: working directory: C:\Demo\win32\Produkt\
+    26 ms  launcher: chosen: C:\Demo\win32\Produkt\KXMain.exe
+    55 ms  launcher-trace: the launcher ended with exit code 0 after 55 ms
 ```
 
 <!-- explains: demo-trace -->
@@ -72,7 +81,15 @@ expect() {
     fi
 }
 
-expect PASS "matching samples" "3 samples match" "$root/good.md" "$root/good.txt"
+expect PASS "matching samples" "4 samples match" "$root/good.md" "$root/good.txt"
+
+# launcher-trace's times and the process id vary from run to run; its words do not.
+sed 's/    24 ms/   131 ms/; s/as process 276/as process 1044/; s/after 55 ms/after 8 ms/' \
+    "$root/good.md" >"$root/other-times.md"
+expect PASS "other times and process id" "3 samples match" "$root/other-times.md"
+sed 's/ms  launcher: chosen/ms  launcher: picked/' "$root/good.md" >"$root/tool-word.md"
+expect FAIL "a changed word in launcher-trace's lines" "+    26 ms  launcher: chosen" \
+    "$root/tool-word.md"
 
 sed 's/shortcut: passed/shortcut: pased/' "$root/good.md" >"$root/changed.md"
 expect FAIL "a changed word" "+shortcut: passed" "$root/changed.md"
@@ -92,7 +109,7 @@ expect FAIL "a row the trace does not hold" "no line that begins 'picked'" "$roo
 
 cp "$root/changed.md" "$root/mended.md"
 "$checker" write --root "$root" "$root/mended.md" >/dev/null
-expect PASS "a sample rewritten from its run" "2 samples match" "$root/mended.md"
+expect PASS "a sample rewritten from its run" "3 samples match" "$root/mended.md"
 
 if [[ $failures -ne 0 ]]; then
     echo "the documentation check failed $failures of its own cases" >&2

@@ -28,8 +28,6 @@
 #include <vector>
 
 #include "host/windows/windows_api.h"
-// After windows.h, which the lean form keeps it out of.
-#include <shellapi.h>
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/suite_run.h"
@@ -125,18 +123,6 @@ struct StagedPrograms {
     }
 };
 
-// The command line as Windows holds it, in UTF-8.
-std::vector<std::string> Utf8Arguments() {
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) {
-        arguments.push_back(Utf8Of(wide[i]));
-    }
-    LocalFree(wide);
-    return arguments;
-}
-
 bool AllNamed(const SuitePrograms& programs) {
     for (const ProgramOption& option : kProgramOptions) {
         if (option.always && (programs.*option.path).empty()) {
@@ -150,18 +136,11 @@ bool AllNamed(const SuitePrograms& programs) {
 }  // namespace
 
 int main() {
-    std::vector<std::string> arguments = Utf8Arguments();
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    int argc = static_cast<int>(pointers.size());
-    char** argv = pointers.data();
-    testing::InitGoogleTest(&argc, argv);
+    const std::vector<std::string> arguments = InitSuite();
     SuitePrograms& programs = Programs();
-    for (int i = 1; i < argc; ++i) {
-        if (!TakeOption(argv[i], programs)) {
-            std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!TakeOption(arguments[i], programs)) {
+            std::fprintf(stderr, "unknown argument: %s\n", arguments[i].c_str());
             return 2;
         }
     }

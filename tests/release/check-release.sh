@@ -176,15 +176,15 @@ unzip -q "$root/untimestamped-dist/$(basename "$archive")" -d "$root/untimestamp
 if grep -rqF -- "$password" "$root/make-dist.log" "$root/shim/record"; then
     fail "the password appears in make-dist's output or on osslsigncode's command line"
 fi
-[[ $(grep -c -- '-readpass' "$root/shim/record") -eq 2 ]] \
-    || fail "osslsigncode did not sign both programs with -readpass"
+[[ $(grep -c -- '-readpass' "$root/shim/record") -eq 3 ]] \
+    || fail "osslsigncode did not sign all three programs with -readpass"
 grep '^password file' "$root/shim/record" | grep -qv '^password file: 600, folder: 700$' \
     && fail "the password file was readable by others: $(grep '^password file' "$root/shim/record")"
 [[ -z "$(ls -A "$root/tmp")" ]] || fail "make-dist left files behind: $(ls -A "$root/tmp")"
 
 # ---- Signatures and sums -------------------------------------------------------------------
 (cd "$root/unpacked" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archive"
-for program in launcher.exe launcher64.exe; do
+for program in launcher.exe launcher64.exe launcher-trace.exe; do
     osslsigncode verify -CAfile "$secrets/ca.pem" -in "$root/unpacked/$program" > "$root/verify-$program.log" 2>&1 \
         || fail "$program does not verify against the CA: see $root/verify-$program.log"
     # One byte of the code section changed.
@@ -202,7 +202,7 @@ done
 # ---- The time stamp --------------------------------------------------------------------------
 grep -- '^arguments:' "$root/shim/record" | grep -vqF -- "-ts $timestamp_url " \
     && fail "a program was signed without -ts $timestamp_url: $(grep '^arguments:' "$root/shim/record")"
-[[ $(grep -c ': time stamp$' "$root/authority.log") -eq 2 ]] \
+[[ $(grep -c ': time stamp$' "$root/authority.log") -eq 3 ]] \
     || fail "the time-stamp authority did not answer one query for each program: $(cat "$root/authority.log")"
 authority_serial=$(openssl x509 -in "$secrets/tsa.pem" -noout -serial | sed 's/^serial=//')
 # folder|as of (unix time; empty: now)|the authority's root|verifies or fails|what it is
@@ -213,7 +213,7 @@ expiry_rows=(
     "untimestamped||ca.pem|verifies|signed without a time stamp, today"
     "untimestamped|$after_expiry|ca.pem|fails|signed without a time stamp, after the signing certificate expired"
 )
-for program in launcher.exe launcher64.exe; do
+for program in launcher.exe launcher64.exe launcher-trace.exe; do
     for row in "${expiry_rows[@]}"; do
         IFS='|' read -r folder when root_ca expected what <<<"$row"
         as_of=()
@@ -252,6 +252,7 @@ mkdir "$root/unsigned"
 unzip -q "$root/unsigned-dist/$(basename "$archive")" -d "$root/unsigned"
 cmp -s "$root/unsigned/launcher.exe" "$root/build/win32/launcher.exe" \
     && cmp -s "$root/unsigned/launcher64.exe" "$root/build/win64/launcher.exe" \
+    && cmp -s "$root/unsigned/launcher-trace.exe" "$root/build/win32/launcher-trace.exe" \
     || fail "without the signing settings the archive does not hold the programs as built"
 
 # ---- Time-stamp servers that fail ------------------------------------------------------------
@@ -294,7 +295,7 @@ refused_timestamp "http://127.0.0.1:$authority_port/tsa" "does not listen"
 
 # ---- Under Wine: the names and the icon, and the typical case -------------------------------
 "$here/scripts/with-wine-display.sh" "$here/tests/release/check-under-wine.sh" \
-    "$root/unpacked/launcher.exe" "$root/unpacked/launcher64.exe" \
+    "$root/unpacked/launcher.exe" "$root/unpacked/launcher64.exe" "$root/unpacked/launcher-trace.exe" \
     || fail "the signed, branded programs fail under Wine"
 
 # ---- Bad brand input -------------------------------------------------------------------------
@@ -322,4 +323,4 @@ if [[ $failures -ne 0 ]]; then
     echo "release check: $failures failure(s)" >&2
     exit 1
 fi
-echo "release check: signed, time-stamped and branded launcher.exe and launcher64.exe verify, also after the certificate expired, show their brand and run; failing time-stamp servers and bad brand input are refused"
+echo "release check: signed, time-stamped and branded launcher.exe, launcher64.exe and launcher-trace.exe verify, also after the certificate expired, show their brand and run; failing time-stamp servers and bad brand input are refused"

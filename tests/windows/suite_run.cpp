@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "tests/windows/windows_test_support.h"
 
 namespace {
 
@@ -50,4 +53,15 @@ int RunSuite() {
         return kSuiteSkipped;
     }
     return 0;
+}
+
+std::vector<std::string> InitSuite() {
+    std::vector<std::string> arguments = Utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    int argc = static_cast<int>(pointers.size());
+    testing::InitGoogleTest(&argc, pointers.data());
+    return std::vector<std::string>(pointers.begin(), pointers.begin() + argc);
 }

@@ -8,7 +8,14 @@
 // ctest counts 77 as a failure, so a suite that ctest runs in a Windows made for it
 // cannot pass there by skipping.
 
+#include <string>
+#include <vector>
+
 constexpr int kSuiteSkipped = 77;
+
+// InitGoogleTest on this program's command line as Windows holds it, in UTF-8 (paths in
+// any script reach it whole); returns the arguments GoogleTest left, the program first.
+std::vector<std::string> InitSuite();
 
 // RUN_ALL_TESTS, then the exit code above. Call after InitGoogleTest.
 int RunSuite();

@@ -8,6 +8,8 @@
 #include "host/windows/owned_handle.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
+// After <windows.h>, which the lean form keeps it out of.
+#include <shellapi.h>
 #include "rules/environment_value.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/wide_text.h"
@@ -366,4 +368,15 @@ int WriteParameterTableOfThisProcess() {
     out << "userdomain=" << Hex(WindowsEnvironmentValue(nullptr, "USERDOMAIN")) << "\n";
     WriteTextFile(Variable(kTableVariable), out.str());
     return 0;
+}
+
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8Of(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
 }

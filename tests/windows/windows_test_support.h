@@ -70,6 +70,9 @@ bool StartsByShortForm(const std::string& path);
 void SetShortFormStartProgram(const std::string& program);
 
 std::string ThisModuleFileName();
+// This program's command line as Windows holds it, split as CommandLineToArgvW splits
+// it, each argument in UTF-8.
+std::vector<std::string> Utf8Arguments();
 // The same, whole in UTF-16, for a program that may lie in a folder of any name and length.
 std::wstring ThisModuleFileNameWide();
 

@@ -1,0 +1,45 @@
+#pragma once
+// Runs launcher-trace.exe as a deployer does, with its output redirected to a file, and
+// plays the user: every message box the launcher it started shows is read from the screen
+// and closed with OK once the tool has said that the launcher waits for it. A run that has not ended after a generous bound is stopped.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/windows/windows_api.h"
+#include "tests/e2e/driver/run_outcome.h"
+
+struct TraceToolRequest {
+    std::string program;      // launcher-trace.exe
+    std::string commandLine;  // the tool's whole command line
+    std::string directory;    // its current directory
+    std::vector<std::string> environment;  // NAME=VALUE entries: its whole block
+    // When not empty: once the tool's output holds this text, the tool is ended as Task
+    // Manager ends a program, and the run does not wait for the launcher.
+    std::string endToolOnceItPrints{};
+};
+
+struct TraceToolRun {
+    bool started = false;
+    unsigned long startError = 0;
+    bool ended = false;  // the tool ended by itself within the bound
+    unsigned long exitCode = 0;
+    std::string output;  // every byte it wrote to its standard output and error
+    std::vector<MessageBoxRecord> boxes;  // the launcher's, in the order they came
+    // Whether, once the tool had ended, nothing held its output file open any more (the
+    // launcher and its target must not, though they may still run).
+    bool outputFreeOnceToolEnded = false;
+    // The launcher, the tool's child, opened to be waited for; null when none was seen.
+    std::shared_ptr<void> launcher;
+};
+
+// Every text is UTF-8 and reaches Windows through the wide calls.
+TraceToolRun RunTraceTool(const TraceToolRequest& request);
+
+// The lines of `output`, each without its CR LF.
+std::vector<std::string> LinesOf(const std::string& output);
+
+// Of the tool's lines ("<milliseconds> ms  <text>"), the texts of those that begin with
+// `prefix`, in their order.
+std::vector<std::string> TextsBeginningWith(const std::string& output, const std::string& prefix);
