@@ -8,8 +8,8 @@ bool CreateTargetProcess(char* commandLine, STARTUPINFOA& startup, PROCESS_INFOR
                           nullptr, nullptr, &startup, &process) != FALSE;
 }
 
-bool CreateTargetProcessIn(wchar_t* commandLine, const wchar_t* directory, STARTUPINFOW& startup,
-                           PROCESS_INFORMATION& process) {
-    return CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+bool CreateTargetProcessIn(const wchar_t* program, wchar_t* commandLine, const wchar_t* directory,
+                           STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    return CreateProcessW(program, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
                           nullptr, directory, &startup, &process) != FALSE;
 }

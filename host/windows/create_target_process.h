@@ -9,7 +9,8 @@
 // as `startup` says. False, with the error for GetLastError, when nothing was started.
 bool CreateTargetProcess(char* commandLine, STARTUPINFOA& startup, PROCESS_INFORMATION& process);
 
-// The same over CreateProcessW, started in `directory`: the start of a program whose path
-// is too long for the ANSI call.
-bool CreateTargetProcessIn(wchar_t* commandLine, const wchar_t* directory, STARTUPINFOW& startup,
-                           PROCESS_INFORMATION& process);
+// The same over CreateProcessW, started in `directory` (the launcher's own where null): the
+// start of a program whose path or command line is too long for the ANSI call. `program`
+// names the file to start where the command line's first word does not (null there).
+bool CreateTargetProcessIn(const wchar_t* program, wchar_t* commandLine, const wchar_t* directory,
+                           STARTUPINFOW& startup, PROCESS_INFORMATION& process);

@@ -15,6 +15,7 @@
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "rules/build_command_line.h"
+#include "rules/program_path_form.h"
 
 namespace {
 
@@ -47,7 +48,16 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
             return ERROR_INVALID_PARAMETER;
         }
         const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
-        created = CreateTargetProcessIn(wideLine.data(),
+        // Beside a folder given, a form that fits is the path's short form. It is named to
+        // Windows in its extended-length form as well, so Windows opens that very file and
+        // makes no long name of it again: Wine 8 does, cuts that name at 260 characters
+        // and refuses the start (error 123).
+        const std::wstring wideProgram = WideAsAnsiCallsConvert(program);
+        const std::wstring shortProgram = directory != nullptr && ShortFormFits(wideProgram.size())
+                                              ? ExtendedLengthPath(wideProgram)
+                                              : std::wstring();
+        created = CreateTargetProcessIn(shortProgram.empty() ? nullptr : shortProgram.c_str(),
+                                        wideLine.data(),
                                         directory ? wideDirectory.c_str() : nullptr, startup,
                                         start.process);
     }

@@ -2,10 +2,11 @@
 // too long for the ANSI calls, by a form the launcher could hand it. It copies itself into
 // PATH's folder under a name as long as PATH's (the first letter changed), starts that copy
 // with the wide call itself, in that folder given whole as its current directory: by the
-// whole path, else by the short form Windows gives for it; and removes it again. None of
-// the launcher's own code takes part, so a fault there cannot change the answer. Runs in
-// the UTF-8 code page as the launcher does, and is built for the same machine as the
-// tests that ask it, so it answers what the launcher gets. Exit code 0 when the copy
+// whole path, else by the short form Windows gives for it (named to Windows as the program
+// to start in its \\?\ form too, which Windows opens as it stands); and removes it again.
+// None of the launcher's own code takes part, so a fault there cannot change the answer.
+// Runs in the UTF-8 code page as the launcher does, and is built for the same machine as
+// the tests that ask it, so it answers what the launcher gets. Exit code 0 when the copy
 // started; the copy itself, started with --started, ends at once.
 
 #include <string>
@@ -17,14 +18,15 @@
 
 namespace {
 
-// Whether `program` (the whole path or a short form) starts in `folder` and ends with 0.
-bool StartsAndEnds(std::wstring program, const std::wstring& folder) {
+// Whether `program` (the whole path or a short form) starts in `folder` and ends with 0;
+// `named`, where not empty, is the file named to Windows as the program to start.
+bool StartsAndEnds(std::wstring program, const std::wstring& folder, const std::wstring& named) {
     std::wstring commandLine = L"\"" + program + L"\" --started";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process)) {
+    if (!CreateProcessW(named.empty() ? nullptr : named.c_str(), commandLine.data(), nullptr,
+                        nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process)) {
         return false;
     }
     const OwnedHandle thread(process.hThread);
@@ -54,8 +56,9 @@ int main(int argc, char** argv) {
     }
     const std::wstring folder = Widen(path.substr(0, nameAt - 1));
     const std::string shortForm = ShortPathOfFile(copy);
-    const bool started = StartsAndEnds(Widen(copy), folder) ||
-                         (!shortForm.empty() && StartsAndEnds(Widen(shortForm), folder));
+    const bool started = StartsAndEnds(Widen(copy), folder, L"") ||
+                         (!shortForm.empty() &&
+                          StartsAndEnds(Widen(shortForm), folder, L"\\\\?\\" + Widen(shortForm)));
     DeleteFileW(wideCopy.c_str());
     return started ? 0 : 1;
 }

@@ -12,7 +12,8 @@ bool CreateTargetProcess(char*, STARTUPINFOA&, PROCESS_INFORMATION&) {
     return false;
 }
 
-bool CreateTargetProcessIn(wchar_t*, const wchar_t*, STARTUPINFOW&, PROCESS_INFORMATION&) {
+bool CreateTargetProcessIn(const wchar_t*, wchar_t*, const wchar_t*, STARTUPINFOW&,
+                           PROCESS_INFORMATION&) {
     SetLastError(kErrorElevationRequired);
     return false;
 }
