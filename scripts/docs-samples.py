@@ -69,11 +69,14 @@ class Runs:
     def bundle(self, arch, part="all"):
         out = self.one(f"build/samples/bundle/launcher-tests-*-{arch}.out", "make test-windows")
         # Wine's own notes on its error stream (winevdm's, on a damaged program that a
-        # test starts) are no part of what the script prints on Windows. The folder's name
-        # comes in the console's code page, not UTF-8, and is put in a fixed form.
-        lines = [re.sub(r"^(Testing \S+ in ).*$", r"\1<folder>\\", line)
+        # test starts, and its cmd's on a path past its limit) are no part of what the
+        # script prints on Windows. The folder's name comes in the console's code page,
+        # not UTF-8, and is put in a fixed form, where the script names it and where it
+        # names the JUnit file in it.
+        lines = [re.sub(r"^(JUnit results: ).*\\(test-results\.xml)$", r"\1<folder>\\\2",
+                        re.sub(r"^(Testing \S+ in ).*$", r"\1<folder>\\", line))
                  for line in self.read(out, "make test-windows", errors="replace")
-                 if not line.startswith("winevdm: ")]
+                 if not line.startswith("winevdm: ") and line != "File name is too long."]
         if part == "last":
             return lines[-1:]
         if part != "all":
