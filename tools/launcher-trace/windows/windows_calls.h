@@ -1,14 +1,8 @@
 #pragma once
-// The tool's one way to <windows.h>: lean, and without the min/max macros. Its text
-// crosses to Windows as UTF-16: char16_t and wchar_t are the same 16 bits there.
+// The tool's way to <windows.h>, the launchers' own. Its text crosses to Windows as
+// UTF-16: char16_t and wchar_t are the same 16 bits there.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "host/windows/windows_api.h"
 
 #include <string>
 
