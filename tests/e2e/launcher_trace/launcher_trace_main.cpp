@@ -6,6 +6,8 @@
 //   --launcher=PATH        launcher64.exe where it lies beside this program, else launcher.exe
 //   --probe=PATH           probe_target.exe
 //   --crash-program=PATH   e2e_crash_program.exe
+// Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console
+// (trace_tool_run.h).
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs a desktop that is drawn, since the launcher's boxes must be shown and
 // closed: without one it is skipped (system_facts.h).
@@ -20,6 +22,7 @@
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/launcher_case.h"
 #include "tests/e2e/launcher_trace/trace_tool_path.h"
+#include "tests/e2e/launcher_trace/trace_tool_run.h"
 #include "tests/support/wide_text.h"
 #include "tests/windows/suite_run.h"
 #include "tests/windows/system_facts.h"
@@ -60,6 +63,10 @@ bool IsAscii(const std::string& text) {
 
 int main() {
     const std::vector<std::string> arguments = InitSuite();
+    if (arguments.size() == 2 && arguments[1].rfind(kSendCtrlCOption, 0) == 0) {
+        return SendCtrlCToTheConsoleOf(
+            std::stoul(arguments[1].substr(std::string(kSendCtrlCOption).size())));
+    }
 
     SuitePrograms& programs = Programs();
     std::string& tool = TraceToolPath();

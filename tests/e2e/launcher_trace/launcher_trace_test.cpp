@@ -2,13 +2,14 @@
 // end-to-end driver reads as the launcher's debugger, line for line, and leave the run as
 // it is without the tool: the same boxes (closed here, as a user closes them), the same
 // target's record, the same exit code, which the tool exits with. A shortcut it replays
-// starts the target as the shell starts it. Ending the tool ends neither the launcher
-// nor its target. Its output, redirected to a file, is UTF-8.
+// starts the target as the shell starts it. Ending the tool, as Task Manager does or with
+// Ctrl+C, ends neither the launcher nor its target. Its output, redirected to a file, is UTF-8.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/windows/windows_api.h"
@@ -253,25 +254,71 @@ TEST(LauncherTraceTest, StartsNothingFromAShortcutToAnotherProgram) {
     EXPECT_FALSE(ReadProbeRecord(place.recordPath).found) << "the other program was started";
 }
 
+// Milliseconds from a process's start to its end, as Windows keeps its times.
+unsigned long long LifetimeOf(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        return 0;
+    }
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (ticks(exited) - ticks(created)) / 10000;
+}
+
+struct EndingCase {
+    std::string name;
+    ToolEnding how;
+    // Ctrl+C runs the tool's handler: it says so and ends with Windows' code for it.
+    bool toolSaysSo;
+};
+
+// The tool ended while the target runs (it sleeps 3 s): the launcher goes on waiting for
+// it, so it lives at least those 3 s, and ends with 0 once the target has ended by itself.
 TEST(LauncherTraceTest, EndingTheToolEndsNeitherTheLauncherNorItsTarget) {
-    const CaseDirectory place("trace-ended");
-    Fill(place.path, {Marker(), Probe("KXMain.exe")});
-    TraceToolRequest request = ToolOn(Programs().launcher, "", place.path,
-                                      CaseEnvironment(place.recordPath, {"PROBE_SLEEP_MS=3000"}));
-    request.endToolOnceItPrints = "launcher: command line (";
-    const TraceToolRun tool = RunTraceTool(request);
-    ASSERT_TRUE(tool.launcher) << "the tool started no launcher:\n" << tool.output;
-    EXPECT_FALSE(tool.ended) << "the tool ended before it was ended:\n" << tool.output;
-    EXPECT_EQ(WaitForSingleObject(tool.launcher.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
-        << "the launcher ended with the tool";
-    EXPECT_TRUE(tool.outputFreeOnceToolEnded)
-        << "the launcher or its target holds the tool's output file open";
-    ASSERT_EQ(WaitForSingleObject(tool.launcher.get(), kRunBoundMilliseconds),
-              static_cast<DWORD>(WAIT_OBJECT_0));
-    DWORD exitCode = 1;
-    GetExitCodeProcess(tool.launcher.get(), &exitCode);
-    EXPECT_EQ(exitCode, 0u) << "the launcher's exit code after its target ended by itself";
-    EXPECT_TRUE(ReadProbeRecord(place.recordPath, ProbeText::Wide).found);
+    constexpr unsigned long long kTargetSleepMilliseconds = 3000;
+    const std::vector<EndingCase> rows = {
+        {"ended as Task Manager ends a program", ToolEnding::AsTaskManagerEndsIt, false},
+        {"Ctrl+C in its console", ToolEnding::CtrlCInItsConsole, true},
+    };
+    for (const EndingCase& row : rows) {
+        SCOPED_TRACE("the tool " + row.name);
+        const CaseDirectory place("trace-ended");
+        Fill(place.path, {Marker(), Probe("KXMain.exe")});
+        TraceToolRequest request =
+            ToolOn(Programs().launcher, "", place.path,
+                   CaseEnvironment(place.recordPath,
+                                   {"PROBE_SLEEP_MS=" + std::to_string(kTargetSleepMilliseconds)}));
+        request.endToolOnceItPrints = "launcher: command line (";
+        request.endedBy = row.how;
+        const TraceToolRun tool = RunTraceTool(request);
+        ASSERT_TRUE(tool.launcher) << "the tool started no launcher:\n" << tool.output;
+        if (row.toolSaysSo) {
+            ASSERT_TRUE(tool.ctrlCSent) << "Ctrl+C could not be sent to the tool's console";
+            EXPECT_EQ((std::pair{tool.ended, tool.exitCode}),
+                      (std::pair{true, static_cast<unsigned long>(STATUS_CONTROL_C_EXIT)}));
+            const std::string detached = std::string(kToolLead) + "detached: the launcher (process " +
+                                         std::to_string(GetProcessId(tool.launcher.get())) +
+                                         ") and what it starts go on without the trace";
+            EXPECT_EQ(TextsBeginningWith(tool.output, std::string(kToolLead) + "detached: "),
+                      std::vector<std::string>{detached});
+            EXPECT_TRUE(LinesOf(tool.output).back().ends_with(detached)) << tool.output;
+        } else {
+            EXPECT_FALSE(tool.ended) << "the tool ended before it was ended:\n" << tool.output;
+        }
+        EXPECT_EQ(WaitForSingleObject(tool.launcher.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the launcher ended with the tool";
+        EXPECT_TRUE(tool.outputFreeOnceToolEnded)
+            << "the launcher or its target holds the tool's output file open";
+        ASSERT_EQ(WaitForSingleObject(tool.launcher.get(), kRunBoundMilliseconds),
+                  static_cast<DWORD>(WAIT_OBJECT_0));
+        DWORD exitCode = 1;
+        GetExitCodeProcess(tool.launcher.get(), &exitCode);
+        EXPECT_EQ(exitCode, 0u) << "the launcher's exit code after its target ended";
+        EXPECT_GE(LifetimeOf(tool.launcher.get()), kTargetSleepMilliseconds)
+            << "the launcher ended before its target could have ended by itself";
+        EXPECT_TRUE(ReadProbeRecord(place.recordPath, ProbeText::Wide).found);
+    }
 }
 
 // Redirected to a file, the tool writes UTF-8: a folder whose name no ANSI code page

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "tests/e2e/driver/message_boxes.h"
 #include "tests/e2e/driver/running_processes.h"
@@ -82,7 +83,50 @@ void AwaitBoxLines(HANDLE output, std::size_t count) {
     }
 }
 
+// Sends Ctrl+C to the tool's console from a second run of this program (kSendCtrlCOption),
+// which starts with no console and attaches to the tool's. True once it was sent.
+bool SendCtrlCTo(DWORD tool) {
+    std::wstring commandLine = L"\"" + ThisModuleFileNameWide() + L"\" " +
+                               Widen(kSendCtrlCOption + std::to_string(tool));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+        return false;
+    }
+    CloseHandle(started.hThread);
+    const std::unique_ptr<void, HandleCloser> sender(started.hProcess);
+    DWORD exitCode = 1;
+    return WaitForSingleObject(sender.get(), kRunBoundMilliseconds) == WAIT_OBJECT_0 &&
+           GetExitCodeProcess(sender.get(), &exitCode) && exitCode == 0;
+}
+
+// Waits, within the bound, until the console host of the tool's own console has ended.
+// Wine's host is started by the tool as it starts, inheriting what it inherited, the
+// output file among them, and it outlives the tool by a moment.
+void AwaitConsoleHostOf(DWORD tool) {
+    for (const RunningProcess& process : RunningProcesses()) {
+        if (process.parent == tool && _wcsicmp(process.name.c_str(), L"conhost.exe") == 0) {
+            const std::unique_ptr<void, HandleCloser> host(
+                OpenProcess(SYNCHRONIZE, FALSE, process.id));
+            if (host) {
+                WaitForSingleObject(host.get(), kRunBoundMilliseconds);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+int SendCtrlCToTheConsoleOf(unsigned long processId) {
+    // Ignored here: the event reaches every process of the console, this one too.
+    if (!AttachConsole(processId) || !SetConsoleCtrlHandler(nullptr, TRUE) ||
+        !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+        return static_cast<int>(GetLastError());
+    }
+    return 0;
+}
 
 TraceToolRun RunTraceTool(const TraceToolRequest& request) {
     TraceToolRun run;
@@ -92,7 +136,13 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
         CreateFileW(Widen(scratch.path + "\\output.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (output.get() == INVALID_HANDLE_VALUE) {
+    // Read through a file object of its own: a read through the tool's would move the file
+    // pointer they share, and the tool's next line would overwrite what it had written.
+    std::unique_ptr<void, HandleCloser> reader(
+        CreateFileW(Widen(scratch.path + "\\output.txt").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (output.get() == INVALID_HANDLE_VALUE || reader.get() == INVALID_HANDLE_VALUE) {
         run.startError = GetLastError();
         return run;
     }
@@ -101,16 +151,23 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output.get();
     startup.hStdError = output.get();
+    const bool ownConsole = request.endedBy == ToolEnding::CtrlCInItsConsole;
+    if (ownConsole) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+    }
     std::wstring commandLine = Widen(request.commandLine);
     std::wstring environment = EnvironmentBlockOf(request.environment);
     PROCESS_INFORMATION started{};
+    const DWORD console = ownConsole ? CREATE_NEW_CONSOLE : DETACHED_PROCESS;
     if (!CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(),
+                        CREATE_UNICODE_ENVIRONMENT | console, environment.data(),
                         Widen(request.directory).c_str(), &startup, &started)) {
         run.startError = GetLastError();
         return run;
     }
     run.started = true;
+    output.reset();
     CloseHandle(started.hThread);
     const std::unique_ptr<void, HandleCloser> tool(started.hProcess);
     std::vector<HWND> answered;
@@ -118,7 +175,7 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
     for (;;) {
         const bool toolEnded = WaitForSingleObject(tool.get(), kPollMilliseconds) == WAIT_OBJECT_0;
         if (!run.launcher) {
-            if (HANDLE child = LauncherOf(started.dwProcessId, FileContent(output.get()))) {
+            if (HANDLE child = LauncherOf(started.dwProcessId, FileContent(reader.get()))) {
                 run.launcher.reset(child, HandleCloser{});
             }
         }
@@ -127,7 +184,7 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
                 if (std::find(answered.begin(), answered.end(), box) == answered.end()) {
                     answered.push_back(box);
                     run.boxes.push_back(ReadMessageBox(box, true));
-                    AwaitBoxLines(output.get(), answered.size());
+                    AwaitBoxLines(reader.get(), answered.size());
                     PressOk(box);
                 }
             }
@@ -137,8 +194,15 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
             GetExitCodeProcess(tool.get(), &run.exitCode);
             break;
         }
-        if (!request.endToolOnceItPrints.empty() &&
-            FileContent(output.get()).find(request.endToolOnceItPrints) != std::string::npos) {
+        if (!request.endToolOnceItPrints.empty() && !run.ctrlCSent &&
+            FileContent(reader.get()).find(request.endToolOnceItPrints) != std::string::npos) {
+            if (ownConsole) {
+                // The tool is to end by itself now, which the next rounds see.
+                run.ctrlCSent = SendCtrlCTo(started.dwProcessId);
+                if (run.ctrlCSent) {
+                    continue;
+                }
+            }
             TerminateProcess(tool.get(), 1);
             WaitForSingleObject(tool.get(), kRunBoundMilliseconds);
             break;
@@ -152,8 +216,11 @@ TraceToolRun RunTraceTool(const TraceToolRequest& request) {
             break;
         }
     }
-    run.output = FileContent(output.get());
-    output.reset();
+    run.output = FileContent(reader.get());
+    reader.reset();
+    if (ownConsole) {
+        AwaitConsoleHostOf(started.dwProcessId);
+    }
     // Opened with no sharing, it opens only when no other process holds it.
     const HANDLE alone = CreateFileW(Widen(scratch.path + "\\output.txt").c_str(), GENERIC_READ, 0,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -10,20 +10,26 @@
 #include "host/windows/windows_api.h"
 #include "tests/e2e/driver/run_outcome.h"
 
+// How a user ends the tool: as Task Manager ends a program, or with Ctrl+C in its console
+// (the tool then runs in a console of its own, hidden, as in a command prompt).
+enum class ToolEnding { AsTaskManagerEndsIt, CtrlCInItsConsole };
+
 struct TraceToolRequest {
     std::string program;      // launcher-trace.exe
     std::string commandLine;  // the tool's whole command line
     std::string directory;    // its current directory
     std::vector<std::string> environment;  // NAME=VALUE entries: its whole block
-    // When not empty: once the tool's output holds this text, the tool is ended as Task
-    // Manager ends a program, and the run does not wait for the launcher.
+    // When not empty: once the tool's output holds this text, the tool is ended as
+    // `endedBy` says, and the run does not wait for the launcher.
     std::string endToolOnceItPrints{};
+    ToolEnding endedBy = ToolEnding::AsTaskManagerEndsIt;
 };
 
 struct TraceToolRun {
     bool started = false;
     unsigned long startError = 0;
-    bool ended = false;  // the tool ended by itself within the bound
+    bool ctrlCSent = false;  // Ctrl+C reached the tool's console (ToolEnding::CtrlCInItsConsole)
+    bool ended = false;      // the tool ended by itself within the bound
     unsigned long exitCode = 0;
     std::string output;  // every byte it wrote to its standard output and error
     std::vector<MessageBoxRecord> boxes;  // the launcher's, in the order they came
@@ -36,6 +42,13 @@ struct TraceToolRun {
 
 // Every text is UTF-8 and reaches Windows through the wide calls.
 TraceToolRun RunTraceTool(const TraceToolRequest& request);
+
+// The option by which the suite's program, started again, sends Ctrl+C to the console of
+// the process whose id follows; and what it does then. A process that shares a console
+// with the tool is needed for that, so the suite itself keeps its own.
+inline constexpr char kSendCtrlCOption[] = "--send-ctrl-c-to=";
+// Exit code 0 once sent; else Windows' error.
+int SendCtrlCToTheConsoleOf(unsigned long processId);
 
 // The lines of `output`, each without its CR LF.
 std::vector<std::string> LinesOf(const std::string& output);

@@ -132,9 +132,11 @@ int RunAndTrace(LaunchPlan plan) {
     PROCESS_INFORMATION started{};
     KeepStandardHandlesToThisProcess();
     startTick = GetTickCount64();
+    // Detached: the launcher, a GUI program, never has a console on Windows anyway, but
+    // Wine would attach it to the tool's, and a Ctrl+C there would end it and the product.
     if (!CreateProcessW(WideOf(plan.program), const_cast<wchar_t*>(WideOf(plan.commandLine)),
-                        nullptr, nullptr, FALSE, 0, nullptr, WideOf(plan.folder), &startup,
-                        &started)) {
+                        nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, WideOf(plan.folder),
+                        &startup, &started)) {
         const DWORD code = GetLastError();
         return Refuse("Windows did not start " + Utf8Of(plan.program) + ": error " +
                       std::to_string(code) + SystemText(code));
