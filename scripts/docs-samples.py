@@ -169,15 +169,13 @@ def trace_of(run):
     return lines
 
 
-def same_but_varying(kind, shown, expected):
-    """Whether a sample shows its run, but for what varies from run to run in it:
-    launcher-trace's times and the process id Windows gave."""
+def without_varying(kind, lines):
+    """The lines of a sample or its run, with what varies from run to run in them in a
+    fixed form: launcher-trace's times and the process id Windows gave."""
     if kind != "demo-tool":
-        return shown == expected
-    def fixed(lines):
-        return [re.sub(r"(as process |after )\d+", r"\1N",
-                       re.sub(r"^ *\d+ ms  ", "N ms  ", line)) for line in lines]
-    return fixed(shown) == fixed(expected)
+        return lines
+    return [re.sub(r"(as process |after )\d+", r"\1N",
+                   re.sub(r"^ *\d+ ms  ", "N ms  ", line)) for line in lines]
 
 
 def fixed_domain(line):
@@ -332,14 +330,17 @@ def process(path, runs, write):
         except MissingRun as missing:
             problems.append(f"{name}:{index + 1}: sample {spec!r}: {missing}")
             continue
-        shown = lines[first:end]
-        if same_but_varying(spec.split()[0], shown, expected):
+        kind = spec.split()[0]
+        shown = without_varying(kind, lines[first:end])
+        if shown == without_varying(kind, expected):
             continue
         if write:
             replacements.append((first, end, expected))
             continue
-        diff = difflib.unified_diff(shown, expected, f"{name}, from line {first + 1}",
-                                    "what the run printed", lineterm="")
+        # Only what differs for good: the times and ids that vary stay out of the diff.
+        diff = difflib.unified_diff(shown, without_varying(kind, expected),
+                                    f"{name}, from line {first + 1}", "what the run printed",
+                                    lineterm="")
         problems.append(f"{name}:{index + 1}: sample {spec!r} differs from its run:\n"
                         + "\n".join(diff))
     for index, line in enumerate(lines):

@@ -88,7 +88,7 @@ sed 's/    24 ms/   131 ms/; s/as process 276/as process 1044/; s/after 55 ms/af
     "$root/good.md" >"$root/other-times.md"
 expect PASS "other times and process id" "3 samples match" "$root/other-times.md"
 sed 's/ms  launcher: chosen/ms  launcher: picked/' "$root/good.md" >"$root/tool-word.md"
-expect FAIL "a changed word in launcher-trace's lines" "+    26 ms  launcher: chosen" \
+expect FAIL "a changed word in launcher-trace's lines, its diff without the times" "+N ms  launcher: chosen" \
     "$root/tool-word.md"
 
 sed 's/shortcut: passed/shortcut: pased/' "$root/good.md" >"$root/changed.md"
