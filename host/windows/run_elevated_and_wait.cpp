@@ -18,6 +18,7 @@
 #include "host/windows/interface_libraries.h"
 #include "host/windows/owned_handle.h"
 #include "host/windows/program_path_form.h"
+#include "host/windows/run_elevated_and_wait.h"
 #include "host/windows/shell_execute_whole.h"
 #include "host/windows/started_process.h"
 #include "host/windows/startup_record.h"
@@ -30,17 +31,6 @@ static_assert(kShellUseHotKey == SEE_MASK_HOTKEY && kShellUseMonitor == SEE_MASK
               kShowNormal == SW_SHOWNORMAL);
 
 namespace {
-
-using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
-using CoUninitializeFunction = void(WINAPI*)();
-
-struct ShellFunctions {
-    ShellExecuteExFunction shellExecuteEx = nullptr;
-    DWORD bindError = 0;  // why shellExecuteEx is null
-    ShellExecuteExWideFunction shellExecuteExWide = nullptr;  // for a line past the ANSI one's
-    CoInitializeExFunction coInitializeEx = nullptr;
-    CoUninitializeFunction coUninitialize = nullptr;
-};
 
 // Bound once: the path is taken at most once a run.
 ShellFunctions BindShell() {
@@ -134,6 +124,11 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
 RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::string& arguments,
                                     const std::string& directory) {
     static const ShellFunctions shell = BindShell();
+    return RunElevatedWith(shell, path, arguments, directory);
+}
+
+RunReport RunElevatedWith(const ShellFunctions& shell, const std::string& path,
+                          const std::string& arguments, const std::string& directory) {
     if (shell.shellExecuteEx == nullptr) {
         return StartFailed(shell.bindError);
     }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/windows/run_elevated_and_wait.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -202,6 +204,48 @@ TEST(DeepPathTest, ADamagedProgramInADeepFolderKeepsItsOwnError) {
     EXPECT_FALSE(report.pathTooLong);
     EXPECT_EQ(report.error, damaged);
     EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
+}
+
+// What the start as administrator hands the shell, one record for each call.
+struct ShellCall {
+    std::string file;
+    std::string directory;
+    bool operator==(const ShellCall&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ShellCall& call) {
+    return out << "file " << call.file << ", directory " << call.directory;
+}
+std::vector<ShellCall> shellCalls;
+std::string refusedFile;  // the shell answers this one with error 3, any other with 1223
+
+BOOL WINAPI RecordingShell(SHELLEXECUTEINFOA* info) {
+    shellCalls.push_back({info->lpFile, info->lpDirectory != nullptr ? info->lpDirectory : ""});
+    SetLastError(shellCalls.back().file == refusedFile ? ERROR_PATH_NOT_FOUND : ERROR_CANCELLED);
+    return FALSE;
+}
+
+// In a deep folder, where the shell refuses the whole path, the short form of the program
+// goes to it beside the short form of the folder: beside the whole folder the shell
+// refuses the short program too. The person then declines the prompt, and nothing more
+// is tried. Wine's shell refuses every such start, so a shell of the test's stands in.
+TEST(DeepPathTest, TheStartAsAdministratorHandsTheShellBothShortForms) {
+    const ScratchDirectory scratch("elevated");
+    const std::string folder = MakeDeepDirectory(scratch.path, 250);
+    const std::string target = folder + "\\KXServer64.exe";
+    WriteTextFile(target, "the shell stands in for the program");
+    const std::string shortFolder = ShortPathOfFile(folder);
+    ASSERT_NE(shortFolder, "");
+    ASSERT_NE(shortFolder, folder);
+    shellCalls.clear();
+    refusedFile = target;
+    ShellFunctions shell;
+    shell.shellExecuteEx = RecordingShell;
+
+    const RunReport report = RunElevatedWith(shell, target, "4711", folder);
+    EXPECT_EQ(shellCalls, (std::vector<ShellCall>{{target, folder},
+                                                   {ShortPathOfFile(target), shortFolder}}));
+    EXPECT_FALSE(report.started);
+    EXPECT_EQ(report.error, static_cast<std::uint32_t>(ERROR_CANCELLED));
 }
 
 // Folders whose names are valid short names already have no shorter form: where the
