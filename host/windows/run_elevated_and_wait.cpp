@@ -124,16 +124,17 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
 RunReport WindowsRunElevatedAndWait(void*, const std::string& path, const std::string& arguments,
                                     const std::string& directory) {
     static const ShellFunctions shell = BindShell();
-    return RunElevatedWith(shell, path, arguments, directory);
+    return RunElevatedWith(shell, ShellShowRecordOf(OwnStartupRecord()), path, arguments,
+                           directory);
 }
 
-RunReport RunElevatedWith(const ShellFunctions& shell, const std::string& path,
-                          const std::string& arguments, const std::string& directory) {
+RunReport RunElevatedWith(const ShellFunctions& shell, const ShellShowRecord& shown,
+                          const std::string& path, const std::string& arguments,
+                          const std::string& directory) {
     if (shell.shellExecuteEx == nullptr) {
         return StartFailed(shell.bindError);
     }
-    ElevatedStart start{shell, path, arguments, directory,
-                        ShellShowRecordOf(OwnStartupRecord())};
+    ElevatedStart start{shell, path, arguments, directory, shown};
     // A declined prompt (1223) is no refusal for the path's length: no form is tried after
     // it, so the prompt never comes twice.
     RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);

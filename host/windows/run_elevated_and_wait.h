@@ -1,12 +1,13 @@
 #pragma once
 // The start as administrator with the shell's functions given, so that a test can stand in
 // for the shell and see what it is handed. WindowsRunElevatedAndWait (windows_host.h)
-// binds them from SHELL32 and OLE32 and calls this.
+// binds them from SHELL32 and OLE32 and calls this with the launcher's own start-up record.
 
 #include <string>
 
 #include "host/run_report.h"
 #include "host/windows/shell_execute_whole.h"
+#include "rules/startup_record.h"
 
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeFunction = void(WINAPI*)();
@@ -20,6 +21,7 @@ struct ShellFunctions {
 };
 
 // Starts `path` through `shell` in the form this Windows takes (program_path_form.h), in
-// `directory`, shown the way the launcher was asked to show its program, and waits for it.
-RunReport RunElevatedWith(const ShellFunctions& shell, const std::string& path,
-                          const std::string& arguments, const std::string& directory);
+// `directory`, shown as `shown` says, and waits for it.
+RunReport RunElevatedWith(const ShellFunctions& shell, const ShellShowRecord& shown,
+                          const std::string& path, const std::string& arguments,
+                          const std::string& directory);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -206,28 +207,40 @@ TEST(DeepPathTest, ADamagedProgramInADeepFolderKeepsItsOwnError) {
     EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
 }
 
-// What the start as administrator hands the shell, one record for each call.
+// What the start as administrator hands the shell, one record for each call: the file,
+// the folder, and how to show the program (the mask's hot key and monitor bits alone).
 struct ShellCall {
     std::string file;
     std::string directory;
+    ULONG showMask = 0;
+    int show = 0;
+    DWORD hotKey = 0;
+    HANDLE monitor = nullptr;
     bool operator==(const ShellCall&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const ShellCall& call) {
-    return out << "file " << call.file << ", directory " << call.directory;
+    return out << "file " << call.file << ", directory " << call.directory << ", mask 0x"
+               << std::hex << call.showMask << ", show " << std::dec << call.show
+               << ", hot key 0x" << std::hex << call.hotKey << ", monitor " << call.monitor
+               << std::dec;
 }
 std::vector<ShellCall> shellCalls;
 std::string refusedFile;  // the shell answers this one with error 3, any other with 1223
 
 BOOL WINAPI RecordingShell(SHELLEXECUTEINFOA* info) {
-    shellCalls.push_back({info->lpFile, info->lpDirectory != nullptr ? info->lpDirectory : ""});
+    shellCalls.push_back({info->lpFile, info->lpDirectory != nullptr ? info->lpDirectory : "",
+                          info->fMask & (SEE_MASK_HOTKEY | SEE_MASK_HMONITOR), info->nShow,
+                          info->dwHotKey, info->hMonitor});
     SetLastError(shellCalls.back().file == refusedFile ? ERROR_PATH_NOT_FOUND : ERROR_CANCELLED);
     return FALSE;
 }
 
 // In a deep folder, where the shell refuses the whole path, the short form of the program
 // goes to it beside the short form of the folder: beside the whole folder the shell
-// refuses the short program too. The person then declines the prompt, and nothing more
-// is tried. Wine's shell refuses every such start, so a shell of the test's stands in.
+// refuses the short program too. Each form gets the shortcut's Run setting, hot key and
+// monitor. The person then declines the prompt, and nothing more is tried. Wine's shell
+// refuses every such start and drops the hot key and the monitor, so a shell of the
+// test's stands in.
 TEST(DeepPathTest, TheStartAsAdministratorHandsTheShellBothShortForms) {
     const ScratchDirectory scratch("elevated");
     const std::string folder = MakeDeepDirectory(scratch.path, 250);
@@ -241,9 +254,18 @@ TEST(DeepPathTest, TheStartAsAdministratorHandsTheShellBothShortForms) {
     ShellFunctions shell;
     shell.shellExecuteEx = RecordingShell;
 
-    const RunReport report = RunElevatedWith(shell, target, "4711", folder);
-    EXPECT_EQ(shellCalls, (std::vector<ShellCall>{{target, folder},
-                                                   {ShortPathOfFile(target), shortFolder}}));
+    const WORD hotKey = 0x0600 | 'K';  // Ctrl+Alt+K: the key, and the modifiers above it
+    const HANDLE monitor = reinterpret_cast<HANDLE>(std::uintptr_t{0x10001});
+    const ShellShowRecord shown{SEE_MASK_HOTKEY | SEE_MASK_HMONITOR, SW_SHOWMINNOACTIVE, hotKey,
+                                reinterpret_cast<std::uintptr_t>(monitor)};
+
+    const RunReport report = RunElevatedWith(shell, shown, target, "4711", folder);
+    const ULONG both = SEE_MASK_HOTKEY | SEE_MASK_HMONITOR;
+    EXPECT_EQ(shellCalls,
+              (std::vector<ShellCall>{
+                  {target, folder, both, SW_SHOWMINNOACTIVE, hotKey, monitor},
+                  {ShortPathOfFile(target), shortFolder, both, SW_SHOWMINNOACTIVE, hotKey,
+                   monitor}}));
     EXPECT_FALSE(report.started);
     EXPECT_EQ(report.error, static_cast<std::uint32_t>(ERROR_CANCELLED));
 }
