@@ -11,14 +11,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 #include "tests/support/code_page_lead_bytes.h"
 #include "tests/support/pe_image_bytes.h"
+#include "tests/support/wide_text.h"
 #include "tests/windows/plain_folder_run.h"
 #include "tests/windows/suite_run.h"
 #include "tests/windows/windows_test_support.h"
@@ -118,6 +121,36 @@ TEST(TextEncodingTest, CodePagesAsWindowsDescribesThem) {
     for (const EncodingCase& row : rows) {
         SCOPED_TRACE(row.codePage);
         EXPECT_TRUE(TextEncodingOfCodePage(row.codePage) == row.expected);
+    }
+}
+
+// Back to the process's ANSI code page (this program has no UTF-8 setting): a character
+// that comes back from Windows' own conversion as itself converts to those bytes; one
+// that Windows turns into another (a look-alike, or "?") has no form at all. The test asks
+// Windows by the round trip; AnsiOf must never hand on what Windows would substitute.
+TEST(TextEncodingTest, TextBackInTheCodePageIsExactOrNone) {
+    if (GetACP() == CP_UTF8) {
+        GTEST_SKIP() << "this process runs in UTF-8, which holds every character";
+    }
+    // The fullwidth quotation mark and backslash, the division slash, Ł, ó, and "x".
+    for (const std::wstring text :
+         {L"\uFF02", L"\uFF3C", L"\u2215", L"\u0141", L"\u00F3", L"x"}) {
+        SCOPED_TRACE(Utf8Of(text));
+        char bytes[8] = {};
+        const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), 1, bytes, sizeof(bytes),
+                                               nullptr, nullptr);
+        ASSERT_GT(length, 0);
+        wchar_t back[4] = {};
+        const int backLength = MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4);
+        const bool exact = std::wstring(back, backLength) == text;
+        const std::optional<std::string> converted = AnsiOf(text);
+        if (exact) {
+            EXPECT_EQ(converted, std::optional<std::string>(std::string(bytes, length)));
+        } else {
+            EXPECT_EQ(converted, std::nullopt)
+                << "Windows would write it as byte 0x" << std::hex
+                << static_cast<unsigned>(static_cast<unsigned char>(bytes[0]));
+        }
     }
 }
 
