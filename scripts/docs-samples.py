@@ -196,23 +196,23 @@ SOURCES = {
 }
 
 
-def expected_lines(runs, spec):
-    kind, *arguments = spec.split()
+def expected_lines(runs, marked):
+    kind, *arguments = marked.split()
     if kind not in SOURCES:
         raise MissingRun(f"no run is known as {kind!r} (known: {', '.join(sorted(SOURCES))})")
     try:
         return SOURCES[kind](runs, *arguments)
     except TypeError as error:
-        raise MissingRun(f"{spec!r}: {error}") from error
+        raise MissingRun(f"{marked!r}: {error}") from error
 
 
 def blocks(lines):
-    """(marker index, first line, end line, indent, spec) for each sample in a document."""
+    """(marker index, first line, end line, indent, marked) for each sample in a document."""
     for index, line in enumerate(lines):
         marker = MARKER.match(line)
         if not marker:
             continue
-        indent, spec = marker.group(1), marker.group(2)
+        indent, marked = marker.group(1), marker.group(2)
         start = index + 1
         if start < len(lines) and lines[start].strip().startswith("```"):
             fence = lines[start].strip()[:3]
@@ -223,7 +223,7 @@ def blocks(lines):
             end = next((i for i in range(start, len(lines))
                         if lines[i] == indent + END), None)
             first = start
-        yield index, first, end, indent, spec
+        yield index, first, end, indent, marked
 
 
 def trace_wording(root):
@@ -321,16 +321,16 @@ def process(path, runs, write):
     lines = text.split("\n")
     problems = []
     replacements = []
-    for index, first, end, indent, spec in blocks(lines):
+    for index, first, end, indent, marked in blocks(lines):
         if end is None:
-            problems.append(f"{name}:{index + 1}: sample {spec!r} has no end")
+            problems.append(f"{name}:{index + 1}: sample {marked!r} has no end")
             continue
         try:
-            expected = [indent + line if line else line for line in expected_lines(runs, spec)]
+            expected = [indent + line if line else line for line in expected_lines(runs, marked)]
         except MissingRun as missing:
-            problems.append(f"{name}:{index + 1}: sample {spec!r}: {missing}")
+            problems.append(f"{name}:{index + 1}: sample {marked!r}: {missing}")
             continue
-        kind = spec.split()[0]
+        kind = marked.split()[0]
         shown = without_varying(kind, lines[first:end])
         if shown == without_varying(kind, expected):
             continue
@@ -341,7 +341,7 @@ def process(path, runs, write):
         diff = difflib.unified_diff(shown, without_varying(kind, expected),
                                     f"{name}, from line {first + 1}", "what the run printed",
                                     lineterm="")
-        problems.append(f"{name}:{index + 1}: sample {spec!r} differs from its run:\n"
+        problems.append(f"{name}:{index + 1}: sample {marked!r} differs from its run:\n"
                         + "\n".join(diff))
     for index, line in enumerate(lines):
         if EXPLAINS.match(line):
