@@ -38,7 +38,9 @@ TEST_STEPS := \
     test-windows \
     test-docs
 
-# Sequential on purpose: each step builds on the tools the first one installed.
+# Sequential on purpose: each step builds on the tools the first one installed. The start
+# is handed on, so the documentation check can hold the time against the README's.
+test: export LAUNCHER_TEST_STARTED := $(shell date +%s)
 test:
 	@for step in $(TEST_STEPS); do $(MAKE) --no-print-directory $$step || exit 1; done
 

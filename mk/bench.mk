@@ -3,8 +3,9 @@
 # are not in TEST_STEPS.
 #   make bench ROUNDS=40   the number of timed rounds of each way to start (default 20)
 # The launch cost's output, headed by the date, the machine's load and the rounds, is kept
-# in docs/launch-cost.txt, its paths relative to this folder: the README shows that file,
-# so commit it with the README.
+# in build/samples/launch-cost.txt, its paths relative to this folder: the documentation
+# check (make test-docs, which runs bench-launch) compares docs/developing.md's sample
+# with it, and make docs-samples copies it there.
 
 .PHONY: bench bench-launch bench-rules
 
@@ -19,9 +20,10 @@ bench-launch: windows
 	{ echo "make bench ROUNDS=$(ROUNDS), $$(date -u '+%Y-%m-%d %H:%M UTC'), $$(wine --version)," \
 	      "$$(nproc) processors, load average $$(cut -d' ' -f1-3 /proc/loadavg) at the start" && \
 	  echo && bench/run-launch-cost.sh --rounds $(ROUNDS); } >build/launch-cost.txt
+	mkdir -p $(SAMPLE_RUNS)
 	ROOT='Z:$(subst /,\,$(CURDIR))' perl -pe 's/\Q$$ENV{ROOT}\E\\//g' build/launch-cost.txt \
-	    >docs/launch-cost.txt
-	cat docs/launch-cost.txt
+	    >$(SAMPLE_RUNS)/launch-cost.txt
+	cat $(SAMPLE_RUNS)/launch-cost.txt
 
 bench-rules: deps
 	cmake -S . -B $(BENCH_NATIVE_DIR) -DCMAKE_BUILD_TYPE=Release -DLAUNCHER_BUILD_TESTS=OFF

@@ -16,7 +16,19 @@ that vary from run to run (temporary folders, build paths) put in a fixed form. 
 picture a Markdown file shows from docs/ must match the one `make screenshots` draws
 now (a copy of it under build/samples/screenshots), pixel for pixel. A table after a
 marker `<!-- explains: demo-trace -->` must have a row for every line of the demo's
-traces, and each of its rows must name a line the launcher's trace wording holds.
+traces, and each of its rows must name a line the launcher's trace wording holds; in
+plain text (USAGE.txt) such a table runs to a line `<!-- end of table -->`, each line
+that starts without a blank is a row, its forms separated by " / ", and every piece of
+wording in launcher/trace_texts.h must stand in one of its rows, so that every line the
+launcher can trace is explained.
+
+A figure is a number in the running text that a run produces (a program's size, a count,
+a time). In Markdown it stands between two markers on one line:
+
+    <!-- figure: KIND ARGUMENT... -->47,616<!-- /figure -->
+
+and is compared with what this run gives (see FIGURES below). Plain text, which ships,
+holds no figure markers.
 
 check fails, with a diff, when a block differs from its run, when the run is missing, or
 when a marker names no known run; write rewrites the blocks (and copies the pictures)
@@ -34,6 +46,8 @@ import sys
 import zipfile
 
 MARKER = re.compile(r"^(\s*)<!-- sample: (.+?) -->\s*$")
+FIGURE = re.compile(r"(?<!`)<!-- figure: (.+?) -->(.*?)<!-- /figure -->")
+END_OF_TABLE = "<!-- end of table -->"
 EXPLAINS = re.compile(r"^<!-- explains: (\S+) -->\s*$")
 END = "<!-- end of sample -->"
 PICTURE = re.compile(r"!\[[^\]]*\]\((docs/[^)]+\.png)\)")
@@ -139,9 +153,17 @@ class Runs:
             raise MissingRun(f"make demo's run of {arch} in {' '.join(folder)!r} showed no box")
         return lines
 
-    # The latest `make bench` run, as it recorded itself.
+    # The launch cost as this run's `make bench-launch` recorded it (make test-docs runs
+    # it), its build paths relative to the project.
     def launch_cost(self):
-        return self.read(self.path("docs", "launch-cost.txt"), "make bench")
+        return self.read(os.path.join(self.samples, "launch-cost.txt"), "make test-docs")
+
+    # The programs of the release archive that the reproducibility check made: name, size.
+    def release_sizes(self):
+        archive = self.one("build/reproducible/first/dist/launcher-[0-9]*.zip",
+                           "make test-reproducible")
+        with zipfile.ZipFile(archive) as packed:
+            return {entry.filename: entry.file_size for entry in packed.infolist()}
 
     # Any output a run keeps under build/samples/ (a path below it).
     def output(self, relative):
@@ -171,7 +193,13 @@ def trace_of(run):
 
 def without_varying(kind, lines):
     """The lines of a sample or its run, with what varies from run to run in them in a
-    fixed form: launcher-trace's times and the process id Windows gave."""
+    fixed form: launcher-trace's times and the process id Windows gave; the bench's date,
+    the machine's load, and every measured time, ratio and working set (its words, sizes
+    and imports stay)."""
+    if kind == "launch-cost":
+        return [re.sub(r" +", " ", re.sub(r"\d+\.\d+", "#.#",
+                       re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d UTC", "<date>", line)))
+                for line in lines]
     if kind != "demo-tool":
         return lines
     return [re.sub(r"(as process |after )\d+", r"\1N",
@@ -194,6 +222,145 @@ SOURCES = {
     "launch-cost": Runs.launch_cost,
     "output": Runs.output,
 }
+
+
+# Figures: the numbers in the running text that a run produces.
+
+def thousands(number):
+    return f"{number:,}"
+
+
+def suite_lines(runs, arch):
+    return [line for line in runs.bundle(arch)
+            if re.match(r"^[a-z0-9-]+: (passed|skipped|FAILED)", line)]
+
+
+def listed_tests(runs):
+    """The unit suite's tests, as `launcher_unit_tests --gtest_list_tests` lists them."""
+    return runs.output("unit-tests.txt")
+
+
+def figure_size(runs, document, program):
+    sizes = runs.release_sizes()
+    if program not in sizes:
+        raise MissingRun(f"the release archive holds no {program}")
+    return thousands(sizes[program])
+
+
+def figure_suites(runs, document, arch):
+    return str(len(suite_lines(runs, arch)))
+
+
+def figure_unit_tests(runs, document):
+    return thousands(sum(1 for line in listed_tests(runs) if line.startswith("  ")))
+
+
+def figure_unit_groups(runs, document):
+    return str(sum(1 for line in listed_tests(runs) if line and not line.startswith(" ")))
+
+
+def figure_ctest_entries(runs, document, preset):
+    return str(len([line for line in runs.output(f"ctest-{preset}.txt") if line]))
+
+
+def figure_files(runs, document, folder):
+    """The files under a folder of the project, as committed with this run's sources."""
+    return str(sum(len(names) for _, _, names in os.walk(runs.path(folder))))
+
+
+def figure_release_files(runs, document):
+    return str(len(runs.release_files()))
+
+
+BENCH_TARGETS = re.compile(r"^\s*b/a: time ([\d.]+), peak working set ([\d.]+)\s+"
+                           r"\(targets: time at most ([\d.]+), working set at most ([\d.]+)\)")
+
+
+def figure_bench_targets(runs, document, arch):
+    """"met" or "missed": what the document's own launch-cost sample shows against the
+    targets it states, so that the words next to it can never hide a miss."""
+    bits = {"win32": "32-bit", "win64": "64-bit"}[arch]
+    section = None
+    for line in document:
+        head = re.search(r"Launch cost under Wine, (\d\d-bit)", line)
+        if head:
+            section = head.group(1)
+        shown = BENCH_TARGETS.match(line)
+        if shown and section == bits:
+            time, memory, time_target, memory_target = map(float, shown.groups())
+            return "met" if time <= time_target and memory <= memory_target else "missed"
+    raise MissingRun(f"the document's launch-cost sample states no targets for {bits}")
+
+
+def check_test_minutes(shown):
+    """make test's time so far (its documentation check is its last step) against the
+    range the text gives, "A to B"; only inside make test, which sets the start."""
+    bounds = re.fullmatch(r"(\d+) to (\d+)", shown)
+    if not bounds:
+        return f"make test's time must read 'A to B' (minutes), not {shown!r}"
+    started = os.environ.get("LAUNCHER_TEST_STARTED")
+    if not started:
+        print("docs: make test's time not compared: this check runs outside make test")
+        return None
+    minutes = (int(__import__("time").time()) - int(started)) / 60
+    low, high = map(int, bounds.groups())
+    print(f"docs: this make test took {minutes:.1f} min up to its documentation check")
+    if not low <= minutes <= high:
+        return (f"this make test took {minutes:.1f} min, outside the {low} to {high} min "
+                f"the text gives: give the range that runs take now")
+    return None
+
+
+FIGURES = {
+    "size": figure_size,
+    "suites": figure_suites,
+    "unit-tests": figure_unit_tests,
+    "unit-groups": figure_unit_groups,
+    "ctest-entries": figure_ctest_entries,
+    "release-file-count": figure_release_files,
+    "files": figure_files,
+    "bench-targets": figure_bench_targets,
+}
+
+
+def check_figures(lines, runs, name, write, problems):
+    """Compares (or, writing, replaces) every figure in `lines`; True if any changed."""
+    changed = False
+    for number, line in enumerate(lines):
+        pieces = []
+        last = 0
+        for figure in FIGURE.finditer(line):
+            kind, *arguments = figure.group(1).split()
+            shown = figure.group(2)
+            where = f"{name}:{number + 1}: figure {figure.group(1)!r}"
+            if name.endswith(".txt"):
+                problems.append(f"{where}: plain text ships as it is: no figure markers")
+                continue
+            if kind == "make-test-minutes":
+                problem = check_test_minutes(shown)
+                if problem:
+                    problems.append(f"{where}: {problem}")
+                continue
+            if kind not in FIGURES:
+                problems.append(f"{where}: no figure is known as {kind!r} "
+                                f"(known: make-test-minutes, {', '.join(sorted(FIGURES))})")
+                continue
+            try:
+                expected = FIGURES[kind](runs, lines, *arguments)
+            except (MissingRun, TypeError, KeyError) as missing:
+                problems.append(f"{where}: {missing}")
+                continue
+            if expected == shown:
+                continue
+            if write:
+                pieces.append(line[last:figure.start(2)] + expected)
+                last = figure.end(2)
+                continue
+            problems.append(f"{where} reads {shown!r}, this run gives {expected!r}")
+        if pieces:
+            lines[number] = "".join(pieces) + line[last:]
+            changed = True
+    return changed
 
 
 def expected_lines(runs, marked):
@@ -237,11 +404,14 @@ def trace_wording(root):
     return texts
 
 
+PLACEHOLDER = r"…|\.\.\.|<[^>]+>|\b[NM]\b"
+
+
 def row_pattern(form):
     """A trace line's form as a table writes it (`chosen: …`, `error N`) as a pattern."""
     pattern = ""
-    for piece in re.split(r"(…|<[^>]+>|\b[NM]\b)", form):
-        if piece == "…" or piece.startswith("<"):
+    for piece in re.split(f"({PLACEHOLDER})", form):
+        if piece in ("…", "...") or piece.startswith("<"):
             pattern += ".*"
         elif piece in ("N", "M"):
             pattern += r"\d+"
@@ -250,32 +420,57 @@ def row_pattern(form):
     return pattern
 
 
-def check_explained_table(lines, index, runs, name, problems):
-    """The table after an `explains` marker against the lines its runs printed."""
-    kind = EXPLAINS.match(lines[index]).group(1)
-    if kind != "demo-trace":
-        problems.append(f"{name}:{index + 1}: no run is known as {kind!r} for a table")
-        return
+def table_rows(lines, index, plain):
+    """(line number, forms) for each row of the table after the marker at `index`: in
+    Markdown the backticked forms of a row's first cell; in plain text each line that
+    starts without a blank, its forms separated by " / ", up to the end of the table."""
     rows = []
     for number in range(index + 1, len(lines)):
         line = lines[number]
+        if plain:
+            if line == END_OF_TABLE:
+                return rows
+            if line.strip() and not line[0].isspace():
+                rows.append((number, line.strip().split(" / ")))
+            continue
         if not line.startswith("|"):
             if rows:
                 break
             continue
-        first_cell = line.split("|")[1]
-        forms = re.findall(r"`([^`]+)`", first_cell)
+        forms = re.findall(r"`([^`]+)`", line.split("|")[1])
         if forms:
             rows.append((number, forms))
+    if plain:
+        return None
+    return rows
+
+
+def check_explained_table(lines, index, runs, name, problems):
+    """The table after an `explains` marker: every row names a line the launcher's
+    wording holds, every piece of that wording stands in a row, and a row explains every
+    line the demo's runs traced."""
+    kind = EXPLAINS.match(lines[index]).group(1)
+    if kind != "demo-trace":
+        problems.append(f"{name}:{index + 1}: no run is known as {kind!r} for a table")
+        return
+    rows = table_rows(lines, index, name.endswith(".txt"))
+    if rows is None:
+        problems.append(f"{name}:{index + 1}: the table has no line {END_OF_TABLE!r}")
+        return
     wording = trace_wording(runs.root)
     for number, forms in rows:
         for form in forms:
-            lead = re.split(r"…|<[^>]+>|\b[NM]\b", form)[0].rstrip(" :,(")
+            lead = re.split(PLACEHOLDER, form)[0].rstrip(" :,(")
             if lead and not any(text and (text.startswith(lead) or lead.startswith(text))
                                 for text in wording):
                 problems.append(f"{name}:{number + 1}: the trace has no line that begins "
                                 f"{lead!r}")
-    patterns = [re.compile(row_pattern(form)) for _, forms in rows for form in forms]
+    written = [form for _, forms in rows for form in forms]
+    for text in dict.fromkeys(wording):
+        if text.strip() and not any(text.strip() in form for form in written):
+            problems.append(f"{name}:{index + 1}: no row of the table holds the trace's "
+                            f"wording {text.strip()!r} (launcher/trace_texts.h)")
+    patterns = [re.compile(row_pattern(form)) for form in written]
     try:
         traced = [line for run in runs.demo_runs().values() for line in trace_of(run)]
     except MissingRun as missing:
@@ -348,12 +543,13 @@ def process(path, runs, write):
             check_explained_table(lines, index, runs, name, problems)
     if name.endswith(".md"):
         check_pictures(text, runs, name, write, problems)
-    if replacements:
-        for first, end, expected in reversed(replacements):
-            lines[first:end] = expected
+    for first, end, expected in reversed(replacements):
+        lines[first:end] = expected
+    figures_changed = check_figures(lines, runs, name, write, problems)
+    if replacements or figures_changed:
         with open(path, "w", encoding="utf-8", newline="") as file:
             file.write("\n".join(lines))
-        print(f"{name}: {len(replacements)} sample(s) taken from their runs")
+        print(f"{name}: {len(replacements)} sample(s) and the figures taken from their runs")
     return problems
 
 
@@ -365,11 +561,13 @@ def main():
     options = parser.parse_args()
     runs = Runs(os.path.abspath(options.root))
     problems = []
-    count = 0
+    count = figures = 0
     for path in options.files:
         problems += process(path, runs, options.mode == "write")
         with open(path, encoding="utf-8") as file:
-            count += sum(1 for line in file if MARKER.match(line))
+            text = file.read()
+        count += sum(1 for line in text.split("\n") if MARKER.match(line))
+        figures += len(FIGURE.findall(text))
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
@@ -377,7 +575,7 @@ def main():
               file=sys.stderr)
         return 1
     if options.mode == "check":
-        print(f"docs: {count} samples match their runs")
+        print(f"docs: {count} samples and {figures} figures match their runs")
     return 0
 
 

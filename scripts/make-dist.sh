@@ -78,8 +78,8 @@ if $signing; then
     rm -rf "$stage/secret"
 fi
 # Windows line endings for the text a deployer opens in Notepad; without the lines that
-# mark its samples of program output for the documentation check.
-sed "/^ *<!-- sample: .* -->\$/d; /^ *<!-- end of sample -->\$/d; s/@VERSION@/$version/; s/\$/\r/" \
+# mark its samples and its table for the documentation check.
+sed "/^ *<!-- .* -->\$/d; s/@VERSION@/$version/; s/\$/\r/" \
     "$here/dist-files/USAGE.txt" > "$stage/USAGE.txt"
 (cd "$stage" && sha256sum --binary launcher.exe launcher64.exe launcher-trace.exe USAGE.txt > SHA256SUMS)
 
