@@ -12,7 +12,7 @@
 # launcher waits on, the exit code), what the user sees of each message box, read back
 # from the screen by the observer, who closes it, and what the target received; a
 # picture of each box goes to build/demo/<arch>/message-*.png, and the whole output to
-# build/demo/output.txt as well (the README's samples of the trace are taken from it).
+# build/demo/output.txt as well (the documents' samples of the trace are taken from it).
 #
 # The demo has a Wine prefix of its own (build/demo/wine-prefix), in which Wine draws the
 # boxes' frames; it is made while the programs build. The launcher and launcher-trace lie

@@ -1,8 +1,8 @@
 #pragma once
 // The wording of every trace line, in the order a run writes them (trace_line.h puts the
 // prefix before each and a value after it). The messages the user sees are in
-// launcher_texts.h; these are for the people who deploy the launcher, and the README's
-// troubleshooting section explains each.
+// launcher_texts.h; these are for the people who deploy the launcher, and the table of
+// dist-files/USAGE.txt explains each (the documentation check fails without its row).
 
 #include <string_view>
 
