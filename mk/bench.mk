@@ -16,7 +16,9 @@ ROUNDS ?= 20
 bench:
 	@$(MAKE) --no-print-directory bench-launch && $(MAKE) --no-print-directory bench-rules
 
+# The Wine prefix first, so that the note of its making stays out of the record.
 bench-launch: windows
+	scripts/wine-prefix.sh
 	{ echo "make bench ROUNDS=$(ROUNDS), $$(date -u '+%Y-%m-%d %H:%M UTC'), $$(wine --version)," \
 	      "$$(nproc) processors, load average $$(cut -d' ' -f1-3 /proc/loadavg) at the start" && \
 	  echo && bench/run-launch-cost.sh --rounds $(ROUNDS); } >build/launch-cost.txt

@@ -19,7 +19,8 @@ docs-runs: native windows
 	@$(MAKE) --no-print-directory demo
 	rm -rf $(SAMPLE_RUNS)/screenshots
 	tests/e2e/capture-screenshots.sh build/win32 $(SAMPLE_RUNS)/screenshots
-	@$(MAKE) --no-print-directory bench-launch
+# A Wine prefix of its own: the bench ends its Wine server, which no other run may share.
+	@WINEPREFIX=$(CURDIR)/build/wine-prefix-bench $(MAKE) --no-print-directory bench-launch
 	build/native/tests/launcher_unit_tests --gtest_list_tests | sed -n 's/ *#.*//; /^[A-Za-z0-9_/]*\.$$/p; /^  /p' \
 	    >$(SAMPLE_RUNS)/unit-tests.txt
 	for preset in win32 win64; do \
