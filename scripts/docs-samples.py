@@ -43,6 +43,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import zipfile
 
 MARKER = re.compile(r"^(\s*)<!-- sample: (.+?) -->\s*$")
@@ -287,8 +288,8 @@ def figure_bench_targets(runs, document, arch):
             section = head.group(1)
         shown = BENCH_TARGETS.match(line)
         if shown and section == bits:
-            time, memory, time_target, memory_target = map(float, shown.groups())
-            return "met" if time <= time_target and memory <= memory_target else "missed"
+            duration, memory, duration_target, memory_target = map(float, shown.groups())
+            return "met" if duration <= duration_target and memory <= memory_target else "missed"
     raise MissingRun(f"the document's launch-cost sample states no targets for {bits}")
 
 
@@ -302,7 +303,7 @@ def check_test_minutes(shown):
     if not started:
         print("docs: make test's time not compared: this check runs outside make test")
         return None
-    minutes = (int(__import__("time").time()) - int(started)) / 60
+    minutes = (int(time.time()) - int(started)) / 60
     low, high = map(int, bounds.groups())
     print(f"docs: this make test took {minutes:.1f} min up to its documentation check")
     if not low <= minutes <= high:
