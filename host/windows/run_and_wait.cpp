@@ -25,6 +25,22 @@ struct ProcessStart {
     bool wideLine = false;  // the last form's line was past what the ANSI call carries
 };
 
+// The wide call: `commandLine` converted as the ANSI call converts it, in `directory`
+// (the launcher's own where null), and `program`, where not empty, named to Windows in its
+// extended-length form as well, so Windows opens that very file and makes no long name of
+// it again: Wine 8 does for a short form, cuts that name at 260 characters and refuses
+// the start (error 123).
+bool CreateByWideCall(const std::string& program, const std::string& commandLine,
+                      const char* directory, PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup = TargetStartupInfoWide();
+    std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
+    const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
+    const std::wstring named =
+        program.empty() ? std::wstring() : ExtendedLengthPath(WideAsAnsiCallsConvert(program));
+    return CreateTargetProcessIn(named.empty() ? nullptr : named.c_str(), wideLine.data(),
+                                 directory ? wideDirectory.c_str() : nullptr, startup, process);
+}
+
 // The command line is the program's form in quotes, two blanks and the arguments. With
 // no directory given, the start is the one every path within the limit has always had;
 // with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
@@ -40,22 +56,19 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
     if (directory == nullptr && !start.wideLine && !TargetTitleNeedsWideCall()) {
         STARTUPINFOA startup = TargetStartupInfo();
         created = CreateTargetProcess(commandLine.data(), startup, start.process);
+        // A path within the limit that names folders by their short forms, deeper than
+        // the limit in their long ones: Wine 8 refuses it as above. The same line again by
+        // the wide call, the program named by its extended-length form; Windows never
+        // refuses such a path, and one that is invalid indeed is refused again.
+        if (!created && GetLastError() == ERROR_INVALID_NAME) {
+            created = CreateByWideCall(program, commandLine, nullptr, start.process);
+        }
     } else {
-        STARTUPINFOW startup = TargetStartupInfoWide();
-        std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
-        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
-        // Beside a folder given, a form that fits is the path's short form. It is named to
-        // Windows in its extended-length form as well, so Windows opens that very file and
-        // makes no long name of it again: Wine 8 does, cuts that name at 260 characters
-        // and refuses the start (error 123).
-        const std::wstring wideProgram = WideAsAnsiCallsConvert(program);
-        const std::wstring shortProgram = directory != nullptr && ShortFormFits(wideProgram.size())
-                                              ? ExtendedLengthPath(wideProgram)
-                                              : std::wstring();
-        created = CreateTargetProcessIn(shortProgram.empty() ? nullptr : shortProgram.c_str(),
-                                        wideLine.data(),
-                                        directory ? wideDirectory.c_str() : nullptr, startup,
-                                        start.process);
+        // Beside a folder given, a form that fits is the path's short form.
+        const bool namesShortForm =
+            directory != nullptr && ShortFormFits(WideAsAnsiCallsConvert(program).size());
+        created = CreateByWideCall(namesShortForm ? program : std::string(), commandLine,
+                                   directory, start.process);
     }
     if (!created) {
         const DWORD error = GetLastError();
