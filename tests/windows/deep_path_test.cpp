@@ -13,6 +13,7 @@
 
 #include "host/windows/ansi_text.h"
 #include "host/windows/run_elevated_and_wait.h"
+#include "host/windows/short_form_names_file.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -208,6 +209,46 @@ TEST(DeepPathTest, RunAndWaitStartsByTheFormThisWindowsTakes) {
         EXPECT_EQ(report.pathLength, row.byShortForm ? Utf16Length(target) : 0u);
         EXPECT_FALSE(report.pathTooLong);
     }
+}
+
+// A deep folder on a network share, named \\server\share\...: the short form is taken for
+// the tested file whichever way either is written (the share's \\?\UNC\ form, the drive's
+// own short form of the same file), never for another; and where this Windows gives a short
+// form on the share (Wine gives none there), the program starts by it. The share is the
+// administrative one an administrator has (Wine's prefix here has it too).
+TEST(DeepPathTest, AShortFormOnANetworkShareNamesTheTestedFile) {
+    const ScratchDirectory scratch("share");
+    ASSERT_EQ(scratch.path.rfind("C:\\", 0), 0u) << scratch.path;
+    const std::string share = "\\\\localhost\\C$";
+    if (GetFileAttributesW(Widen(share + scratch.path.substr(2)).c_str()) ==
+        INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "no share " << share << " here";
+    }
+    const std::string local = MakeDeepDirectory(scratch.path, 240);
+    const std::string folder = share + local.substr(2);
+    const std::string target = folder + "\\KXServer64.exe";
+    ASSERT_LE(Utf16Length(folder), 258u);
+    ASSERT_GT(Utf16Length(target), 259u);
+    ASSERT_TRUE(CopyFileW(ExtendedLengthPathOf(ProbeTargetPath()).c_str(),
+                          ExtendedLengthPathOf(local + "\\KXServer64.exe").c_str(), FALSE));
+    WriteTextFile(local + "\\KXMain.exe", "another file");
+    const std::wstring onShare = Widen(target);
+    const std::wstring driveShortForm = Widen(ShortPathOfFile(local + "\\KXServer64.exe"));
+    EXPECT_TRUE(ShortFormNamesFile(driveShortForm, onShare));
+    EXPECT_TRUE(ShortFormNamesFile(onShare, L"\\\\?\\UNC\\localhost\\C$" + onShare.substr(14)));
+    EXPECT_FALSE(ShortFormNamesFile(Widen(ShortPathOfFile(local + "\\KXMain.exe")), onShare));
+
+    const std::string shortForm = ShortPathOfFile(target);
+    if (shortForm.empty() || !StartsByShortForm(target)) {
+        return;
+    }
+    const ProbeSettings probe(scratch.path + "\\record.txt", "share", 0, 0);
+    const CurrentDirectoryScope inside(folder);
+    const RunReport report = WindowsRunAndWait(nullptr, target, "4711");
+    const ProbeRecord record = ReadProbeRecord(scratch.path + "\\record.txt", ProbeText::Wide);
+    ASSERT_TRUE(record.found) << report.error << " " << report.errorText << " "
+                              << report.shortForm << " " << report.shortFormNamesAnother;
+    EXPECT_EQ(record.commandLine, "\"" + shortForm + "\"  4711");
 }
 
 // A damaged program deep down is no path too long: the short form's start fails as the
