@@ -278,69 +278,6 @@ TEST(DeepPathTest, ADamagedProgramInADeepFolderKeepsItsOwnError) {
     EXPECT_EQ(report.shortForm, ShortPathOfFile(target));
 }
 
-// What the start as administrator hands the shell, one record for each call: the file,
-// the folder, and how to show the program (the mask's hot key and monitor bits alone).
-struct ShellCall {
-    std::string file;
-    std::string directory;
-    ULONG showMask = 0;
-    int show = 0;
-    DWORD hotKey = 0;
-    HANDLE monitor = nullptr;
-    bool operator==(const ShellCall&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const ShellCall& call) {
-    return out << "file " << call.file << ", directory " << call.directory << ", mask 0x"
-               << std::hex << call.showMask << ", show " << std::dec << call.show
-               << ", hot key 0x" << std::hex << call.hotKey << ", monitor " << call.monitor
-               << std::dec;
-}
-std::vector<ShellCall> shellCalls;
-std::string refusedFile;  // the shell answers this one with error 3, any other with 1223
-
-BOOL WINAPI RecordingShell(SHELLEXECUTEINFOA* info) {
-    shellCalls.push_back({info->lpFile, info->lpDirectory != nullptr ? info->lpDirectory : "",
-                          info->fMask & (SEE_MASK_HOTKEY | SEE_MASK_HMONITOR), info->nShow,
-                          info->dwHotKey, info->hMonitor});
-    SetLastError(shellCalls.back().file == refusedFile ? ERROR_PATH_NOT_FOUND : ERROR_CANCELLED);
-    return FALSE;
-}
-
-// In a deep folder, where the shell refuses the whole path, the short form of the program
-// goes to it beside the short form of the folder: beside the whole folder the shell
-// refuses the short program too. Each form gets the shortcut's Run setting, hot key and
-// monitor. The person then declines the prompt, and nothing more is tried. Wine's shell
-// refuses every such start and drops the hot key and the monitor, so a shell of the
-// test's stands in.
-TEST(DeepPathTest, TheStartAsAdministratorHandsTheShellBothShortForms) {
-    const ScratchDirectory scratch("elevated");
-    const std::string folder = MakeDeepDirectory(scratch.path, 250);
-    const std::string target = folder + "\\KXServer64.exe";
-    WriteTextFile(target, "the shell stands in for the program");
-    const std::string shortFolder = ShortPathOfFile(folder);
-    ASSERT_NE(shortFolder, "");
-    ASSERT_NE(shortFolder, folder);
-    shellCalls.clear();
-    refusedFile = target;
-    ShellFunctions shell;
-    shell.shellExecuteEx = RecordingShell;
-
-    const WORD hotKey = 0x0600 | 'K';  // Ctrl+Alt+K: the key, and the modifiers above it
-    const HANDLE monitor = reinterpret_cast<HANDLE>(std::uintptr_t{0x10001});
-    const ShellShowRecord shown{SEE_MASK_HOTKEY | SEE_MASK_HMONITOR, SW_SHOWMINNOACTIVE, hotKey,
-                                reinterpret_cast<std::uintptr_t>(monitor)};
-
-    const RunReport report = RunElevatedWith(shell, shown, target, "4711", folder);
-    const ULONG both = SEE_MASK_HOTKEY | SEE_MASK_HMONITOR;
-    EXPECT_EQ(shellCalls,
-              (std::vector<ShellCall>{
-                  {target, folder, both, SW_SHOWMINNOACTIVE, hotKey, monitor},
-                  {ShortPathOfFile(target), shortFolder, both, SW_SHOWMINNOACTIVE, hotKey,
-                   monitor}}));
-    EXPECT_FALSE(report.started);
-    EXPECT_EQ(report.error, static_cast<std::uint32_t>(ERROR_CANCELLED));
-}
-
 // A stand-in shell that takes both calls and records all it was handed; it answers each
 // call with the next of `answers` (an error, or 0: started, with no process to wait for),
 // 1223 when none is left.
@@ -401,6 +338,40 @@ ShellFunctions StandInShellFunctions() {
 }
 
 constexpr ULONG kAlwaysMasked = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+
+// In a deep folder, where the shell refuses the whole path, the short form of the program
+// goes to it beside the short form of the folder: beside the whole folder the shell
+// refuses the short program too. Each form gets the shortcut's Run setting, hot key and
+// monitor. The person then declines the prompt, and nothing more is tried. Wine's shell
+// refuses every such start and drops the hot key and the monitor, so a shell of the
+// test's stands in.
+TEST(DeepPathTest, TheStartAsAdministratorHandsTheShellBothShortForms) {
+    const ScratchDirectory scratch("elevated");
+    const std::string folder = MakeDeepDirectory(scratch.path, 250);
+    const std::string target = folder + "\\KXServer64.exe";
+    WriteTextFile(target, "the shell stands in for the program");
+    const std::string shortFolder = ShortPathOfFile(folder);
+    ASSERT_NE(shortFolder, "");
+    ASSERT_NE(shortFolder, folder);
+    handed.clear();
+    answers = {ERROR_PATH_NOT_FOUND, ERROR_CANCELLED};
+
+    const WORD hotKey = 0x0600 | 'K';  // Ctrl+Alt+K: the key, and the modifiers above it
+    const HANDLE monitor = reinterpret_cast<HANDLE>(std::uintptr_t{0x10001});
+    const ShellShowRecord shown{SEE_MASK_HOTKEY | SEE_MASK_HMONITOR, SW_SHOWMINNOACTIVE, hotKey,
+                                reinterpret_cast<std::uintptr_t>(monitor)};
+
+    const RunReport report =
+        RunElevatedWith(StandInShellFunctions(), shown, target, "4711", folder);
+    const ULONG mask = kAlwaysMasked | SEE_MASK_HOTKEY | SEE_MASK_HMONITOR;
+    EXPECT_EQ(handed, (std::vector<HandedToShell>{
+                          {false, "runas", target, "4711", folder, mask, SW_SHOWMINNOACTIVE,
+                           hotKey, monitor},
+                          {false, "runas", ShortPathOfFile(target), "4711", shortFolder, mask,
+                           SW_SHOWMINNOACTIVE, hotKey, monitor}}));
+    EXPECT_FALSE(report.started);
+    EXPECT_EQ(report.error, static_cast<std::uint32_t>(ERROR_CANCELLED));
+}
 
 // Lines of 65,535, 65,536 and 65,537 bytes as the shell builds them (the quoted file, one
 // blank, the parameters): the first goes by the ANSI call, as every start as
