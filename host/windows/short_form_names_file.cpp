@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/windows/owned_handle.h"
+#include "host/windows/whole_text.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 
@@ -37,10 +38,39 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
                         information.nFileIndexLow};
 }
 
+// Every component long, behind the extended-length prefix; empty when Windows gives none.
+std::wstring LongFormOf(const std::wstring& path) {
+    const std::wstring extended = ExtendedLengthPath(path);
+    std::wstring named;
+    if (extended.empty() ||
+        !ReadWholeText(
+            [&extended](wchar_t* buffer, DWORD size) {
+                return GetLongPathNameW(extended.c_str(), buffer, size);
+            },
+            named)) {
+        return std::wstring();
+    }
+    return named;
+}
+
 }  // namespace
 
 bool ShortFormNamesFile(const std::wstring& shortPath, const std::wstring& path) {
     const std::optional<FileIdentity> named = IdentityOf(shortPath);
     const std::optional<FileIdentity> tested = IdentityOf(path);
-    return named && tested && *named == *tested;
+    if (!named || !tested) {
+        return false;
+    }
+    // A file system that numbers no file (some network servers give every file index 0)
+    // tells nothing by it: there the long forms of both are compared, as file names are,
+    // without regard to case.
+    if ((named->indexHigh | named->indexLow) != 0 && (tested->indexHigh | tested->indexLow) != 0) {
+        return *named == *tested;
+    }
+    const std::wstring namedLong = LongFormOf(shortPath);
+    const std::wstring testedLong = LongFormOf(path);
+    return !namedLong.empty() && namedLong.size() == testedLong.size() &&
+           CompareStringOrdinal(namedLong.data(), static_cast<int>(namedLong.size()),
+                                testedLong.data(), static_cast<int>(testedLong.size()),
+                                TRUE) == CSTR_EQUAL;
 }

@@ -7,6 +7,7 @@
 
 // True when `shortPath` and `path` (each a plain or extended-length path, in any mix of
 // long and short components, in any letter case, on a drive or a network share) open
-// one and the same file: the same volume serial number and the same file index. False
-// when either cannot be opened to ask.
+// one and the same file: the same volume serial number and the same file index, or, on a
+// file system that gives no file index, the same long form. False when either cannot be
+// opened to ask.
 bool ShortFormNamesFile(const std::wstring& shortPath, const std::wstring& path);
