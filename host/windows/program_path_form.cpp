@@ -34,7 +34,8 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
     report.pathLength = wide->size();
     const std::string directory = WindowsCurrentDirectory(nullptr);
     Tried(report, start(context, path, directory.c_str()));
-    if (report.started || NextStartForm(PathForm::Whole, report.error, leadsOn) != PathForm::Short) {
+    if (report.started ||
+        NextStartForm(PathForm::Whole, report.error, leadsOn) != PathForm::Short) {
         return report;
     }
     // A file that cannot be found has no short form; the whole path's error stands.

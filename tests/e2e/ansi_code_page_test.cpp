@@ -118,7 +118,8 @@ TEST(AnsiCodePageTest, ALinkNameTheCodePageCannotWriteReachesTheTargetExactly) {
     for (const std::string& link : links) {
         for (bool direct : {true, false}) {
             LauncherRun& run = AddRunInCodePage(batch, {Marker(), Probe("KXMain.exe")});
-            run.startup = {STARTF_USESHOWWINDOW | STARTF_TITLEISLINKNAME, SW_SHOWMINNOACTIVE, link};
+            run.startup = {STARTF_USESHOWWINDOW | STARTF_TITLEISLINKNAME, SW_SHOWMINNOACTIVE,
+                           link};
             if (direct) {
                 run.program = batch.places.back()->path + "\\KXMain.exe";
                 run.commandLine = "\"" + run.program + "\"";
