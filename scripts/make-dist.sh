@@ -52,7 +52,7 @@ cleanup() {
     rm -rf "$stage"
 }
 trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+trap 'fail "interrupted; no archive was made"' HUP INT TERM
 rm -rf "$stage"
 mkdir "$stage"
 

@@ -18,6 +18,9 @@ source "$here/scripts/shipped-programs.sh"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win32/CMakeCache.txt")
 [[ -n "$version" ]] || { echo "no project version in $win32/CMakeCache.txt" >&2; exit 1; }
+mkdir -p "$output"
+output=$(cd "$output" && pwd)
+rm -f "$output/launcher-tests-$version-win32.zip" "$output/launcher-tests-$version-win64.zip"
 [[ ! -d "$release" ]] || release="$release/launcher-$version.zip"
 [[ -f "$release" ]] || { echo "no release archive: $release (make dist)" >&2; exit 1; }
 release_version=$(unzip -p "$release" USAGE.txt 2>/dev/null \
@@ -55,9 +58,6 @@ programs=(
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir -p "$output"
-output=$(cd "$output" && pwd)
-rm -f "$output/launcher-tests-$version-win32.zip" "$output/launcher-tests-$version-win64.zip"
 
 for arch in win32 win64; do
     build=$win32

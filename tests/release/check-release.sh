@@ -160,6 +160,12 @@ stop_timestamp_authority() {
     authority_pid=
 }
 
+# True while process $1 runs (one that ended but is not yet reaped does not).
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
 # True while something accepts connections on 127.0.0.1:$1.
 listening() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -200,12 +206,20 @@ password=$(<"$secrets/password")
 timestamp_url="http://127.0.0.1:$authority_port/tsa"
 signing=(SIGN_PKCS12="$secrets/signer.p12" SIGN_PASSWORD="$password" SIGN_CA_FILE="$secrets/ca.pem")
 
-# make dist as a deployer runs it, into folders of the check's own: make_dist OUTPUT_DIR
-# [MAKE_ARGUMENT...], with the settings in the environment.
+# make dist as a deployer runs it, into folders of the check's own:
+#   make_dist OUTPUT_DIR [ENV_ARGUMENT...] [-- MAKE_ARGUMENT...]
+# with env's arguments (--unset=NAME first, then NAME=VALUE) for the settings in the
+# environment, and make's own after `--`.
 make_dist() {
-    local output=$1
+    local output=$1 settings=()
     shift
-    make -C "$here" --no-print-directory dist DIST_BUILD_DIR="$root/build" DIST_DIR="$output" "$@"
+    while [[ $# -gt 0 && $1 != -- ]]; do
+        settings+=("$1")
+        shift
+    done
+    [[ $# -eq 0 ]] || shift
+    env "${settings[@]}" make -C "$here" --no-print-directory dist DIST_BUILD_DIR="$root/build" \
+        DIST_DIR="$output" "$@"
 }
 
 # The state a good run leaves in dist/ (an archive and the test bundles made around it),
@@ -228,7 +242,7 @@ holds_text() {
 mkdir -p "$root/earlier"
 printf 'an earlier release\n' > "$root/earlier/release.zip"
 earlier_release "$root/dist"
-env "${signing[@]}" SIGN_TIMESTAMP_URL="$timestamp_url" make_dist "$root/dist" > "$root/make-dist.log" 2>&1 \
+make_dist "$root/dist" "${signing[@]}" SIGN_TIMESTAMP_URL="$timestamp_url" > "$root/make-dist.log" 2>&1 \
     || { cat "$root/make-dist.log" >&2; fail "signed make dist failed"; exit 1; }
 archive=$(tail -n 1 "$root/make-dist.log")
 mkdir "$root/unpacked"
@@ -237,7 +251,7 @@ unzip -q "$archive" -d "$root/unpacked"
     || fail "make dist left beside its archive what an earlier run made: $(ls -A "$root/dist")"
 cp "$archive" "$root/earlier/release.zip"
 # The same release signed without a time stamp, to show what the time stamp is for.
-env "${signing[@]}" make_dist "$root/untimestamped-dist" > "$root/make-dist-untimestamped.log" 2>&1 \
+make_dist "$root/untimestamped-dist" "${signing[@]}" > "$root/make-dist-untimestamped.log" 2>&1 \
     || { cat "$root/make-dist-untimestamped.log" >&2; fail "make dist without a time stamp failed"; exit 1; }
 grep -qF 'the release is signed without a time stamp' "$root/make-dist-untimestamped.log" \
     || fail "make dist without a time stamp did not say so: $(cat "$root/make-dist-untimestamped.log")"
@@ -318,8 +332,7 @@ for row in "launcher.exe win32 i686 pei-i386" "launcher64.exe win64 x86_64 pei-x
 done
 
 # ---- Unsigned: the programs as built --------------------------------------------------------
-env -u SIGN_PKCS12 -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL -u SIGN_CA_FILE \
-    make_dist "$root/unsigned-dist" > "$root/make-dist-unsigned.log" 2>&1 \
+make_dist "$root/unsigned-dist" > "$root/make-dist-unsigned.log" 2>&1 \
     || { cat "$root/make-dist-unsigned.log" >&2; fail "unsigned make dist failed"; }
 grep -qF 'the release is not signed' "$root/make-dist-unsigned.log" \
     || fail "unsigned make dist did not say so: $(cat "$root/make-dist-unsigned.log")"
@@ -362,6 +375,8 @@ refused_run() {
     fi
     [[ -z "$(ls -A "$output")" ]] || fail "make dist left $(ls -A "$output" | tr '\n' ' ')in dist/ after $what"
     [[ -z "$(ls -A "$root/tmp")" ]] || fail "make dist left $(ls -A "$root/tmp") behind after $what"
+    # What each row said, in one file to read.
+    { echo "---- $what"; cat "$log"; } >> "$root/refused-runs.log"
 }
 long_description=$(printf 'Startet%.0s' $(seq 5000))
 refused_run "an expired certificate" "($(openssl x509 -in "$secrets/expired.pem" -noout -subject -nameopt oneline \
@@ -394,7 +409,7 @@ source_of_version() {
     sed -i "s/^project(launcher VERSION [^ ]* /project(launcher VERSION $1 /" "$copy/CMakeLists.txt"
     row_build="$root/build-$1"
 }
-for row in "1.2|three or four whole numbers" "70000.1.2|70000 is more than 65535"; do
+for row in "1.2|it must be three or four whole numbers" "70000.1.2|70000 is more than 65535"; do
     IFS='|' read -r row_version message <<<"$row"
     source_of_version "$row_version"
     here="$root/source-$row_version" refused_run "a version of $row_version" \
@@ -422,7 +437,8 @@ if "$here/scripts/make-windows-tests.sh" "$here/build/win32" "$here/build/win64"
 elif ! grep -qF "is the release of version 1.0.0.7, the test builds are of version $version" "$root/bundle.log"; then
     fail "make windows-tests refused a release of another version without saying so: $(cat "$root/bundle.log")"
 fi
-ls "$root/bundle-dist" | grep -q '^launcher-tests' && fail "a refused bundle left $(ls "$root/bundle-dist")"
+ls "$root/bundle-dist" | grep -q '^launcher-tests' \
+    && fail "make windows-tests refused a release of another version, but left the bundles of an earlier run"
 
 # ---- Time-stamp servers that fail ------------------------------------------------------------
 refused_timestamp() {
@@ -445,9 +461,14 @@ stopped_while_stalled() {
     : > "$root/shim/processes"
     local queries
     queries=$(grep -c '^/stalled' "$root/authority.log" || true)
+    # In a process group of its own, with SIGINT as a terminal's foreground job has it (a
+    # job this script starts in the background would ignore it).
     env "${signing[@]}" SIGN_TIMESTAMP_URL="http://127.0.0.1:$authority_port/stalled" SIGN_TIMEOUT_SECONDS=300 \
-        setsid make -C "$here" --no-print-directory dist DIST_BUILD_DIR="$root/build" DIST_DIR="$output" \
-        > "$log" 2>&1 &
+        /usr/bin/python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setsid()
+os.execvp(sys.argv[1], sys.argv[1:])' make -C "$here" --no-print-directory dist DIST_BUILD_DIR="$root/build" \
+        DIST_DIR="$output" > "$log" 2>&1 &
     local run=$!
     for _ in $(seq 600); do
         (( $(grep -c '^/stalled' "$root/authority.log" || true) > queries )) && break
@@ -462,12 +483,17 @@ stopped_while_stalled() {
     if ! $ended; then
         fail "make dist ran on for 10 seconds after SIG$signal while it waited for a stalled server"
         kill -KILL -- -"$run" 2>/dev/null || true
+    elif [[ $signal == INT ]] && ! grep -qF 'make dist: interrupted; no archive was made' "$log"; then
+        fail "make dist ended by SIGINT without saying so: $(cat "$log")"
     fi
     wait "$run" 2>/dev/null || true
-    sleep 0.5
     local signer
     for signer in $(cat "$root/shim/processes"); do
-        if kill -0 "$signer" 2>/dev/null; then
+        for _ in $(seq 50); do
+            running "$signer" || break
+            sleep 0.1
+        done
+        if running "$signer"; then
             fail "osslsigncode (process $signer) runs on after make dist ended by SIG$signal"
             kill -KILL "$signer" 2>/dev/null || true
         fi
@@ -494,9 +520,8 @@ refused_timestamp "http://127.0.0.1:$authority_port/tsa" "does not listen"
 # ---- Settings on make's command line, and two runs at once -----------------------------------
 # Unsigned, unbranded but for the names: make would expand `$` and run `$(shell ...)`.
 product='Preis$Wert 5$' company='AT&T $(shell id -un)'
-env -u SIGN_PKCS12 -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL -u SIGN_CA_FILE -u BRAND_ICON -u BRAND_PRODUCT \
-    -u BRAND_COMPANY make_dist "$root/dollar-dist" BRAND_PRODUCT="$product" BRAND_COMPANY="$company" \
-    > "$root/make-dist-dollar.log" 2>&1 || { cat "$root/make-dist-dollar.log" >&2; fail "make dist with \$ failed"; }
+make_dist "$root/dollar-dist" --unset=BRAND_ICON --unset=BRAND_PRODUCT --unset=BRAND_COMPANY \
+    -- BRAND_PRODUCT="$product" BRAND_COMPANY="$company" > "$root/make-dist-dollar.log" 2>&1 || { cat "$root/make-dist-dollar.log" >&2; fail "make dist with \$ failed"; }
 mkdir "$root/dollar"
 unzip -q "$root/dollar-dist/$(basename "$archive")" -d "$root/dollar" 2>/dev/null || true
 for program in "${shipped[@]}"; do
@@ -509,8 +534,8 @@ done
 for brand in Alpha Beta; do
     (
         status=0
-        env -u SIGN_PKCS12 -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL -u SIGN_CA_FILE BRAND_PRODUCT="$brand" \
-            make_dist "$root/concurrent-dist" > "$root/make-dist-$brand.log" 2>&1 || status=$?
+        make_dist "$root/concurrent-dist" BRAND_PRODUCT="$brand" > "$root/make-dist-$brand.log" 2>&1 \
+            || status=$?
         echo $status > "$root/make-dist-$brand.status"
     ) &
 done
