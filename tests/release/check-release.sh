@@ -26,7 +26,8 @@
 #     the same way, with a message naming the server;
 #   - a run killed, or interrupted, while it waits for a stalled server ends at once with
 #     its osslsigncode, and leaves the password in no file;
-#   - two make dist at once in one tree give one consistent archive, or a refusal;
+#   - of two make dist at once in one tree, the second is refused, and the first one's
+#     archive is left whole;
 #   - settings given on make's command line reach the version resource exactly, `$` and
 #     `$(shell ...)` included;
 #   - a version of four numbers reaches FILEVERSION whole; a test bundle is not made around
@@ -529,42 +530,47 @@ for program in "${shipped[@]}"; do
         || fail "$program does not hold the names given on make's command line, \"$product\" and \"$company\""
 done
 
-# Two make dist at once in one tree, each with a product name of its own: each one makes
-# its archive or is refused, and the archive left holds the programs of one run that made it.
-for brand in Alpha Beta; do
-    (
-        status=0
-        make_dist "$root/concurrent-dist" BRAND_PRODUCT="$brand" > "$root/make-dist-$brand.log" 2>&1 \
-            || status=$?
-        echo $status > "$root/make-dist-$brand.status"
-    ) &
+# Two make dist at once in one tree: the one for Beta starts while the one for Alpha
+# builds. Beta is refused and says why; Alpha's archive is left whole, its programs
+# Alpha's alone, its sums theirs.
+concurrent_dist() {
+    local brand=$1 status=0
+    make_dist "$root/concurrent-dist" BRAND_PRODUCT="$brand" > "$root/make-dist-$brand.log" 2>&1 || status=$?
+    echo $status > "$root/make-dist-$brand.status"
+}
+concurrent_dist Alpha &
+alpha=$!
+# make prints the recipe when its prerequisites are done and the script starts.
+for _ in $(seq 300); do
+    grep -q 'scripts/' "$root/make-dist-Alpha.log" 2>/dev/null && break
+    sleep 0.1
 done
-wait
-made=()
-for brand in Alpha Beta; do
-    if [[ $(<"$root/make-dist-$brand.status") -eq 0 ]]; then
-        made+=("$brand")
-    elif ! grep -qF 'another make dist is running in this tree' "$root/make-dist-$brand.log"; then
-        fail "of two make dist at once, the one for $brand failed without saying another one runs:"
-        cat "$root/make-dist-$brand.log" >&2
+sleep 0.5
+if kill -0 "$alpha" 2>/dev/null; then
+    concurrent_dist Beta
+    wait "$alpha"
+    if [[ $(<"$root/make-dist-Beta.status") -eq 0 ]]; then
+        fail "a make dist started while another one ran in the same tree ran too (exit 0)"
+    elif ! grep -qF 'another make dist is running in this tree' "$root/make-dist-Beta.log"; then
+        fail "a make dist started while another one ran failed without saying another one runs:"
+        cat "$root/make-dist-Beta.log" >&2
     fi
-done
-[[ ${#made[@]} -gt 0 ]] || fail "of two make dist at once, neither made an archive"
-mkdir "$root/concurrent"
-if unzip -q "$root/concurrent-dist/$(basename "$archive")" -d "$root/concurrent"; then
-    (cd "$root/concurrent" && sha256sum --check --quiet SHA256SUMS) \
-        || fail "of two make dist at once, the archive's SHA256SUMS does not match its files"
-    for program in "${shipped[@]}"; do
-        names=()
-        for brand in Alpha Beta; do
-            ! holds_text "$root/concurrent/$program" "$brand" || names+=("$brand")
+    [[ $(<"$root/make-dist-Alpha.status") -eq 0 ]] \
+        || fail "a make dist failed when a second one started while it ran: $(cat "$root/make-dist-Alpha.log")"
+    mkdir "$root/concurrent"
+    if unzip -q "$root/concurrent-dist/$(basename "$archive")" -d "$root/concurrent"; then
+        (cd "$root/concurrent" && sha256sum --check --quiet SHA256SUMS) \
+            || fail "of two make dist at once, the archive's SHA256SUMS does not match its files"
+        for program in "${shipped[@]}"; do
+            holds_text "$root/concurrent/$program" Alpha && ! holds_text "$root/concurrent/$program" Beta \
+                || fail "of two make dist at once, the archive's $program is not the first run's, branded Alpha alone"
         done
-        if [[ ${#names[@]} -ne 1 || " ${made[*]} " != *" ${names[0]:-} "* ]]; then
-            fail "of two make dist at once (${made[*]} made an archive), the archive's $program is branded: ${names[*]:-neither}"
-        fi
-    done
+    else
+        fail "of two make dist at once, the first one's archive is not left"
+    fi
 else
-    fail "of two make dist at once, no archive is left"
+    wait "$alpha" || true
+    fail "make dist for Alpha ended before a second one could start beside it: $(cat "$root/make-dist-Alpha.log")"
 fi
 
 # ---- Under Wine: the names and the icon, and the typical case -------------------------------
@@ -597,4 +603,4 @@ if [[ $failures -ne 0 ]]; then
     echo "release check: $failures failure(s)" >&2
     exit 1
 fi
-echo "release check: signed, time-stamped and branded ${shipped[*]} verify, also after the certificate expired, show their brand and run; bad certificates, time stamps, settings and time-stamp servers, a kill and an interrupt while signing, and two runs at once leave no archive or a consistent one"
+echo "release check: signed, time-stamped and branded ${shipped[*]} verify, also after the certificate expired, show their brand and run; bad certificates, time stamps, settings and time-stamp servers, a kill and an interrupt while signing leave no archive; a second run at once is refused"
