@@ -23,7 +23,8 @@ fi
 # CMake reads `;` as a list's separator and `\` as an escape, a `"` ends its generated
 # files' strings, and its cache holds one line a value.
 if [[ "$icon" == *[\;\"\\]* || "$icon" =~ [[:cntrl:]] ]]; then
-    echo "The brand icon $icon: CMake cannot take a path that holds ;, \", \\ or a control character; copy the icon to a path without them" >&2
+    echo "The brand icon $icon: CMake cannot take a path that holds ;, \", \\ or a control character;" \
+        "copy the icon to a path without them" >&2
     exit 1
 fi
 

@@ -80,28 +80,32 @@ with_password() {
 # names any, that includes code signing), as Windows requires of a signature it trusts.
 check_signing_certificate() {
     local log="$stage/openssl.log" certificate=
-    certificate=$(with_password openssl pkcs12 -in "$SIGN_PKCS12" -passin fd:3 -nokeys -clcerts 2>"$log") \
-        || certificate=$(with_password openssl pkcs12 -legacy -in "$SIGN_PKCS12" -passin fd:3 -nokeys -clcerts 2>/dev/null) \
+    local read=(openssl pkcs12 -in "$SIGN_PKCS12" -passin fd:3 -nokeys -clcerts)
+    # A file from an older Windows may need the algorithms OpenSSL 3 calls legacy.
+    certificate=$(with_password "${read[@]}" 2>"$log") \
+        || certificate=$(with_password "${read[@]}" -legacy 2>/dev/null) \
         || fail "SIGN_PKCS12 $SIGN_PKCS12 does not open with SIGN_PASSWORD (a wrong password, or no PKCS#12 file);" \
             "openssl says: $(head -n 1 "$log")"
     local subject from until now usage
-    subject=$(openssl x509 -noout -subject -nameopt oneline <<<"$certificate" | sed 's/^subject= *//')
-    from=$(openssl x509 -noout -startdate <<<"$certificate" | sed 's/^notBefore=//')
-    until=$(openssl x509 -noout -enddate <<<"$certificate" | sed 's/^notAfter=//')
-    [[ -n "$subject" && -n "$from" && -n "$until" ]] || fail "SIGN_PKCS12 $SIGN_PKCS12 holds no certificate for its key"
+    subject=$(openssl x509 -noout -subject -nameopt oneline <<<"$certificate" | sed 's/^subject= *//') || true
+    from=$(openssl x509 -noout -startdate <<<"$certificate" | sed 's/^notBefore=//') || true
+    until=$(openssl x509 -noout -enddate <<<"$certificate" | sed 's/^notAfter=//') || true
+    [[ -n "$subject" && -n "$from" && -n "$until" ]] \
+        || fail "SIGN_PKCS12 $SIGN_PKCS12 holds no certificate for its key"
     local lead="the signing certificate in SIGN_PKCS12 $SIGN_PKCS12 ($subject)"
+    local distrust="Windows would not trust its signatures"
     now=$(date +%s)
-    (( $(date -d "$from" +%s) <= now )) || fail "$lead is not valid before $from: Windows would not trust its signatures"
-    openssl x509 -noout -checkend 0 <<<"$certificate" >/dev/null \
-        || fail "$lead expired on $until: Windows would not trust its signatures"
+    (( $(date -d "$from" +%s) <= now )) || fail "$lead is not valid before $from: $distrust"
+    openssl x509 -noout -checkend 0 <<<"$certificate" >/dev/null || fail "$lead expired on $until: $distrust"
     usage=$(openssl x509 -noout -ext extendedKeyUsage <<<"$certificate" 2>/dev/null | sed '1d; s/^ *//')
     [[ -z "$usage" || ", $usage," == *", Code Signing,"* ]] \
-        || fail "$lead is not made for code signing (its extended key usage: $usage): Windows would not trust its signatures"
+        || fail "$lead is not made for code signing (its extended key usage: $usage): $distrust"
 }
 
 signing=false
 if [[ -n "${SIGN_PKCS12+set}" ]]; then
-    [[ -n "$SIGN_PKCS12" ]] || fail "SIGN_PKCS12 is empty: name the PKCS#12 file, or leave it unset for an unsigned release"
+    [[ -n "$SIGN_PKCS12" ]] \
+        || fail "SIGN_PKCS12 is empty: name the PKCS#12 file, or leave it unset for an unsigned release"
     [[ -f "$SIGN_PKCS12" ]] || fail "SIGN_PKCS12: no such file: $SIGN_PKCS12"
     [[ -n "${SIGN_PASSWORD+set}" ]] || fail "SIGN_PKCS12 is set but SIGN_PASSWORD is not"
     [[ -z "${SIGN_CA_FILE:-}" || -f "$SIGN_CA_FILE" ]] || fail "SIGN_CA_FILE: no such file: $SIGN_CA_FILE"
@@ -172,7 +176,8 @@ verify() {
     osslsigncode verify "${trust[@]}" -in "$stage/$program" > "$log" 2>&1 || status=$?
     local what=
     if [[ -n "${SIGN_TIMESTAMP_URL:-}" ]] && ! grep -qx 'Timestamp Server Signature verification: ok' "$log"; then
-        what="its time stamp from $SIGN_TIMESTAMP_URL does not verify (a stamp for another hash, or from an authority not among the trusted certificates)"
+        what="its time stamp from $SIGN_TIMESTAMP_URL does not verify (a stamp for another hash,"
+        what+=" or from an authority not among the trusted certificates)"
     elif [[ $status -ne 0 ]] || ! grep -qx 'Signature verification: ok' "$log"; then
         what="its signature does not verify"
     elif grep -q -e 'verification: failed' -e 'Hash value mismatch' "$log"; then

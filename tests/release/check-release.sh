@@ -236,7 +236,8 @@ earlier_release() {
 
 # True if program $1 holds the text $2 in UTF-16, as a version resource holds it.
 holds_text() {
-    /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' "$1" "$2"
+    /usr/bin/python3 -c 'import sys
+sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' "$1" "$2"
 }
 
 # ---- The signed release, made over an earlier one ---------------------------------------------
@@ -391,8 +392,10 @@ refused_run "a replayed time stamp" \
     "launcher64.exe was signed, but its time stamp from http://127.0.0.1:$authority_port/replay does not verify" \
     SIGN_TIMESTAMP_URL="http://127.0.0.1:$authority_port/replay"
 refused_run "a missing icon" "The brand icon $root/missing.ico does not exist" BRAND_ICON="$root/missing.ico"
-refused_run "an icon path CMake cannot take" "The brand icon $root/brand;copy.ico: CMake cannot take a path" \
-    BRAND_ICON="$root/brand;copy.ico"
+for icon in 'brand;copy.ico' 'brand "copy".ico'; do
+    refused_run "an icon path CMake cannot take ($icon)" "The brand icon $root/$icon: CMake cannot take a path" \
+        BRAND_ICON="$root/$icon"
+done
 refused_run "a time limit of 0" 'SIGN_TIMEOUT_SECONDS is "0"' SIGN_TIMEOUT_SECONDS=0
 refused_run "a time limit that is no number" 'SIGN_TIMEOUT_SECONDS is "abc"' SIGN_TIMEOUT_SECONDS=abc
 refused_run "a wrong password" "does not open with SIGN_PASSWORD" SIGN_PASSWORD="not $password"
@@ -400,6 +403,8 @@ refused_run "a misspelt SIGN_PKCS12" "SIGN_PKSC12 is no setting of make dist" --
     --unset=SIGN_PASSWORD --unset=SIGN_TIMESTAMP_URL --unset=SIGN_CA_FILE SIGN_PKSC12="$secrets/signer.p12"
 refused_run "a description too long for a version resource" "longer than a version resource holds" \
     BRAND_DESCRIPTION="$long_description"
+refused_run "a product name of 10,001 characters in 20,002 bytes" \
+    "The brand's product is longer than a version resource holds" BRAND_PRODUCT="$(printf 'Ü%.0s' $(seq 10001))"
 
 # The project version is the source's: a copy of the source with another one.
 # $1: the version; sets row_build and leaves the copy in $root/source-$1.
@@ -422,7 +427,8 @@ source_of_version 1.0.0.7
 (cd "$root/source-1.0.0.7" && cmake --preset win32 -B "$row_build" -DLAUNCHER_BUILD_TESTS=OFF > /dev/null) \
     || fail "the build does not configure with version 1.0.0.7"
 for script in program/launcher-resources/launcher.rc tools/launcher-trace/windows/resources/launcher-trace.rc; do
-    grep -qx 'FILEVERSION     1,0,0,7' "$row_build/$script" || fail "$script: version 1.0.0.7 is not FILEVERSION 1,0,0,7"
+    grep -qx 'FILEVERSION     1,0,0,7' "$row_build/$script" \
+        || fail "$script: version 1.0.0.7 is not FILEVERSION 1,0,0,7"
 done
 grep -qF 'version="1.0.0.7"' "$row_build/program/launcher-resources/launcher.manifest" \
     || fail "the manifest does not give version 1.0.0.7"
@@ -503,7 +509,8 @@ os.execvp(sys.argv[1], sys.argv[1:])' make -C "$here" --no-print-directory dist 
     [[ ! -s "$root/password-files" ]] \
         || fail "after SIG$signal while signing, the password stands in files:"$'\n'"$(cat "$root/password-files")"
     [[ -z "$(ls -A "$output")" ]] || fail "make dist left $(ls -A "$output" | tr '\n' ' ')in dist/ after SIG$signal"
-    [[ -z "$(ls -A "$root/tmp")" ]] || fail "make dist left $(ls -A "$root/tmp") in its temporary folder after SIG$signal"
+    [[ -z "$(ls -A "$root/tmp")" ]] \
+        || fail "make dist left $(ls -A "$root/tmp") in its temporary folder after SIG$signal"
 }
 stopped_while_stalled KILL
 stopped_while_stalled INT
@@ -522,7 +529,8 @@ refused_timestamp "http://127.0.0.1:$authority_port/tsa" "does not listen"
 # Unsigned, unbranded but for the names: make would expand `$` and run `$(shell ...)`.
 product='Preis$Wert 5$' company='AT&T $(shell id -un)'
 make_dist "$root/dollar-dist" --unset=BRAND_ICON --unset=BRAND_PRODUCT --unset=BRAND_COMPANY \
-    -- BRAND_PRODUCT="$product" BRAND_COMPANY="$company" > "$root/make-dist-dollar.log" 2>&1 || { cat "$root/make-dist-dollar.log" >&2; fail "make dist with \$ failed"; }
+    -- BRAND_PRODUCT="$product" BRAND_COMPANY="$company" > "$root/make-dist-dollar.log" 2>&1 \
+    || { cat "$root/make-dist-dollar.log" >&2; fail "make dist with \$ on its command line failed"; }
 mkdir "$root/dollar"
 unzip -q "$root/dollar-dist/$(basename "$archive")" -d "$root/dollar" 2>/dev/null || true
 for program in "${shipped[@]}"; do
