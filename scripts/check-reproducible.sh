@@ -9,8 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root="$here/build/reproducible"
 rm -rf "$root"
-unset BRAND_ICON BRAND_PRODUCT BRAND_COMPANY BRAND_DESCRIPTION
-unset SIGN_PKCS12 SIGN_PASSWORD SIGN_TIMESTAMP_URL SIGN_TIMEOUT_SECONDS SIGN_CA_FILE
+# Every setting of make dist, and every name it would take for a misspelt one.
+unset $(compgen -e | grep -E '^(BRAND|SIGN)_' || true)
 source "$here/scripts/shipped-programs.sh"
 
 build_round() {

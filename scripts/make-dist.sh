@@ -66,7 +66,7 @@ for name in $(compgen -e); do
 done
 
 seconds=${SIGN_TIMEOUT_SECONDS:-300}
-[[ "$seconds" =~ ^[1-9][0-9]{0,8}$ ]] \
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] \
     || fail "SIGN_TIMEOUT_SECONDS is \"$seconds\": it must be a whole number of seconds from 1 up (300 by default)"
 
 # The password on descriptor 3 of the command that follows, through a pipe (printf is
