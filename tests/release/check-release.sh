@@ -28,8 +28,8 @@
 #     its osslsigncode, and leaves the password in no file;
 #   - of two make dist at once in one tree, the second is refused, and the first one's
 #     archive is left whole;
-#   - settings given on make's command line reach the version resource exactly, `$` and
-#     `$(shell ...)` included;
+#   - settings given on make's command line reach the version resource and osslsigncode
+#     exactly, `$` and `$(shell ...)` included;
 #   - a version of four numbers reaches FILEVERSION whole; a test bundle is not made around
 #     a release of another version;
 #   - bad brand input (a missing or broken .ico, a name that is not UTF-8) fails the build
@@ -526,10 +526,14 @@ fi
 refused_timestamp "http://127.0.0.1:$authority_port/tsa" "does not listen"
 
 # ---- Settings on make's command line, and two runs at once -----------------------------------
-# Unsigned, unbranded but for the names: make would expand `$` and run `$(shell ...)`.
-product='Preis$Wert 5$' company='AT&T $(shell id -un)'
+# Names and a password that make would take apart, expanding `$` and running `$(shell ...)`;
+# signed without a time stamp, unbranded but for the names.
+product='Preis$Wert 5$' company='AT&T $(shell id -un)' dollar_password='Pass$word $(shell id -un)'
+(cd "$secrets" && openssl pkcs12 -export -in signer.pem -inkey signer.key -certfile ca.pem \
+    -passout fd:3 -out dollar.p12 3< <(printf '%s' "$dollar_password"))
 make_dist "$root/dollar-dist" --unset=BRAND_ICON --unset=BRAND_PRODUCT --unset=BRAND_COMPANY \
-    -- BRAND_PRODUCT="$product" BRAND_COMPANY="$company" > "$root/make-dist-dollar.log" 2>&1 \
+    -- BRAND_PRODUCT="$product" BRAND_COMPANY="$company" SIGN_PKCS12="$secrets/dollar.p12" \
+    SIGN_PASSWORD="$dollar_password" SIGN_CA_FILE="$secrets/ca.pem" > "$root/make-dist-dollar.log" 2>&1 \
     || { cat "$root/make-dist-dollar.log" >&2; fail "make dist with \$ on its command line failed"; }
 mkdir "$root/dollar"
 unzip -q "$root/dollar-dist/$(basename "$archive")" -d "$root/dollar" 2>/dev/null || true
