@@ -20,9 +20,10 @@
 #   - OUTPUT_DIR holds a release archive only after a run in which every step passed: a
 #     run removes every earlier archive and test bundle there first (a bundle holds an
 #     earlier release's programs), packs in BUILD_ROOT/stage and moves the archive in last;
-#   - each signature is verified before packing: the certificate valid now and made for
-#     code signing, its chain, and the time stamp's hash and authority where one was asked
-#     for; any failure names the program and the reason;
+#   - the signing certificate is checked before any work (it opens with the password, is
+#     valid now and is made for code signing), and each signature is verified before
+#     packing: its chain, and the time stamp's hash and authority where one was asked for;
+#     any failure names the program and the reason;
 #   - the password reaches openssl and osslsigncode through a pipe: it stands in no file
 #     and on no command line, and osslsigncode ends with the run, whatever ends it.
 set -euo pipefail
