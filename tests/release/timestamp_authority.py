@@ -4,7 +4,7 @@
 
 Listens on a port the system chooses and, once it listens, writes that port to PORT_FILE
 (written whole: the file appears only with the number in it). A POST to /tsa is a
-time-stamp query: `openssl ts -reply -config OPENSSL_CONFIG` answers it. Two paths stand
+time-stamp query: `openssl ts -reply -config OPENSSL_CONFIG` answers it. Other paths stand
 for servers that fail: /error answers every query with HTTP 500, /silent closes the
 connection without an answer, /stalled takes the query and never answers, /replay answers
 every query with the time stamp it gave the first one (a stamp for another hash). Every
