@@ -84,7 +84,8 @@ bool IsLauncherProgram(const std::u16string& path) {
         info(WideOf(path), 0, size, resource.data()) &&
         query(resource.data(), L"\\StringFileInfo\\040904B0\\OriginalFilename", &name, &length) &&
         length > 0) {
-        launcher = lstrcmpiW(static_cast<const wchar_t*>(name), L"launcher.exe") == 0;
+        const auto original = static_cast<const wchar_t*>(name);
+        launcher = lstrcmpiW(original, L"launcher.exe") == 0 || lstrcmpiW(original, L"launcher64.exe") == 0;
     }
     FreeLibrary(library);
     return launcher;
