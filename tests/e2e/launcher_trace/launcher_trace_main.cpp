@@ -6,6 +6,7 @@
 //   --launcher=PATH        launcher64.exe where it lies beside this program, else launcher.exe
 //   --probe=PATH           probe_target.exe
 //   --crash-program=PATH   e2e_crash_program.exe
+//   --planted-library=PATH planted_library.dll (the planted-DLL test alone needs it)
 // Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console
 // (trace_tool_run.h).
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
@@ -74,13 +75,15 @@ int main() {
     programs.launcher = Exists(Beside("launcher64.exe")) ? Beside("launcher64.exe") : Beside("launcher.exe");
     programs.probe = Beside("probe_target.exe");
     programs.crashProgram = Beside("e2e_crash_program.exe");
+    programs.plantedLibrary = Beside("planted_library.dll");
     const struct {
         const char* name;
         std::string* path;
     } options[] = {{"--trace-tool=", &tool},
                    {"--launcher=", &programs.launcher},
                    {"--probe=", &programs.probe},
-                   {"--crash-program=", &programs.crashProgram}};
+                   {"--crash-program=", &programs.crashProgram},
+                   {"--planted-library=", &programs.plantedLibrary}};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool known = false;
@@ -100,6 +103,9 @@ int main() {
             std::fprintf(stderr, "missing: %s\n", path->c_str());
             return 2;
         }
+    }
+    if (!Exists(programs.plantedLibrary)) {
+        programs.plantedLibrary.clear();
     }
     // Wine's shell starts a shortcut's program by its path in the ANSI code page, so a
     // launcher in a folder outside it is copied to a plain folder first, removed again at

@@ -1,0 +1,118 @@
+// launcher-trace.exe among DLLs planted under the names of system DLLs that are not
+// KnownDLLs, beside the tool and in its current directory, as in a product folder that
+// others can write to, with Wine told to prefer such DLLs to its own as Windows does:
+// none of them runs inside the tool, whether it runs the launcher, sees the launcher's
+// message, or replays a shortcut, and each run ends as it does without them.
+//
+// Wine hands a started process the DLL overrides of its starter's own environment: under
+// Wine the test needs kPreferPlanted set for the whole suite (ctest sets it for the run
+// of this test alone); without it Wine loads its own DLLs and the test is skipped.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/windows/windows_api.h"
+#include "tests/e2e/driver/launcher_case.h"
+#include "tests/e2e/launcher_trace/trace_tool_path.h"
+#include "tests/e2e/launcher_trace/trace_tool_run.h"
+#include "tests/e2e/shortcut_file.h"
+#include "tests/windows/system_facts.h"
+
+namespace {
+
+// The launcher's planted-libraries suite plants the same names.
+const std::vector<std::string> kPlantedNames = {"version.dll", "uxtheme.dll", "msimg32.dll",
+                                                "dwmapi.dll"};
+const std::string kPreferPlanted = "version,uxtheme,msimg32,dwmapi=n,b";
+
+std::string DllOverrides() {
+    char value[256] = {};
+    const DWORD length = GetEnvironmentVariableA("WINEDLLOVERRIDES", value, sizeof(value));
+    return length < sizeof(value) ? std::string(value, length) : std::string();
+}
+
+std::vector<DirectoryEntry> PlantedLibraries() {
+    std::vector<DirectoryEntry> entries;
+    for (const std::string& name : kPlantedNames) {
+        entries.push_back(CopyOf(name, Programs().plantedLibrary));
+    }
+    return entries;
+}
+
+// The planted DLLs that were loaded, as "<folder>\<name>".
+std::vector<std::string> LoadedFrom(const std::vector<std::string>& folders) {
+    std::vector<std::string> loaded;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : kPlantedNames) {
+            const std::string path = folder + "\\" + name;
+            if (GetFileAttributesA((path + ".loaded").c_str()) != INVALID_FILE_ATTRIBUTES) {
+                loaded.push_back(path);
+            }
+        }
+    }
+    return loaded;
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+enum class Way { RunsTheLauncher, ReplaysAShortcut };
+
+struct PlantedCase {
+    std::string name;
+    Way way;
+    bool marker;  // else the launcher shows its first message, which the tool reports
+};
+
+TEST(TraceToolPlantedLibraryTest, NeverRunsInsideTheTool) {
+    ASSERT_FALSE(Programs().plantedLibrary.empty())
+        << "the suite was started without --planted-library";
+    if (RunsUnderWine() && DllOverrides() != kPreferPlanted) {
+        GTEST_SKIP() << "run with WINEDLLOVERRIDES=" << kPreferPlanted
+                     << ", or Wine loads its own DLLs and nothing planted could run";
+    }
+    const ComApartment com;
+    ASSERT_TRUE(SUCCEEDED(com.result)) << Failed("CoInitializeEx", com.result);
+    const std::vector<PlantedCase> rows = {
+        {"the launcher run to its target", Way::RunsTheLauncher, true},
+        {"the launcher's message, which the tool reads from the screen", Way::RunsTheLauncher, false},
+        {"a shortcut replayed", Way::ReplaysAShortcut, true},
+    };
+    for (const PlantedCase& row : rows) {
+        SCOPED_TRACE("case: " + row.name);
+        const ScratchDirectory toolFolder("planted-tool");
+        const std::string tool = toolFolder.path + "\\launcher-trace.exe";
+        Fill(toolFolder.path, {CopyOf("launcher-trace.exe", TraceToolPath())});
+        Fill(toolFolder.path, PlantedLibraries());
+        const CaseDirectory place("planted-trace");
+        Fill(place.path, PlantedLibraries());
+        Fill(place.path, {Probe("KXMain.exe")});
+        if (row.marker) {
+            Fill(place.path, {Marker()});
+        }
+        std::string commandLine = Quoted(tool) + " --launcher " + Quoted(Programs().launcher);
+        if (row.way == Way::ReplaysAShortcut) {
+            const std::string link = place.path + "\\Produkt.lnk";
+            ASSERT_EQ(SaveShortcut({Programs().launcher, place.path, "4711", SW_SHOWNORMAL}, link), "");
+            commandLine = Quoted(tool) + " " + Quoted(link);
+        }
+        std::vector<std::string> environment = NeutralEnvironment(true);
+        environment.push_back("PROBE_RECORD=" + place.recordPath);
+        environment.push_back("PROBE_MARK=" + kUnicodeProbeMark);
+
+        const TraceToolRun run = RunTraceTool({tool, commandLine, place.path, environment});
+        ASSERT_TRUE(run.started) << "error " << run.startError;
+        EXPECT_EQ(LoadedFrom({toolFolder.path, place.path}), std::vector<std::string>{})
+            << "planted DLLs ran inside the tool; its output:\n" << run.output;
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(ReadProbeRecord(place.recordPath, ProbeText::Wide).found, row.marker) << run.output;
+        EXPECT_EQ(run.boxes.size(), row.marker ? 0u : 1u) << run.output;
+        EXPECT_FALSE(TextsBeginningWith(run.output, "launcher-trace: the launcher ended").empty())
+            << run.output;
+    }
+}
+
+}  // namespace
