@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the two shipped programs from scratch or on an earlier build in ROOT:
-# ROOT/win32/launcher.exe (32-bit) and ROOT/win64/launcher.exe (64-bit), and
-# ROOT/win32/launcher-trace.exe (32-bit, for both), nothing else.
+# ROOT/win32/launcher.exe (32-bit) and ROOT/win64/launcher.exe (64-bit), and beside each
+# its trace tool launcher-trace.exe (either one runs either launcher), nothing else.
 # The brand comes from the environment (make dist passes its variables on), each setting
 # handed over on every run so that none is left from an earlier one:
 #   BRAND_ICON         an .ico file, relative to the current directory or absolute
@@ -19,8 +19,7 @@ if [[ -n "$icon" && "$icon" != /* ]]; then
 fi
 
 for arch in win32 win64; do
-    targets=(launcher)
-    [[ $arch == win64 ]] || targets+=(launcher-trace)
+    targets=(launcher launcher-trace)
     cmake --preset "$arch" -B "$root/$arch" -DLAUNCHER_BUILD_TESTS=OFF \
         "-DLAUNCHER_BRAND_ICON=$icon" \
         "-DLAUNCHER_BRAND_PRODUCT=${BRAND_PRODUCT:-}" \

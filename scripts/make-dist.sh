@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Packs dist/launcher-<version>.zip from the two shipped programs: launcher.exe (32-bit),
-# launcher64.exe (64-bit), launcher-trace.exe (32-bit, the tool that prints either one's
-# trace), USAGE.txt and SHA256SUMS. The archive is reproducible: fixed
+# launcher64.exe (64-bit), launcher-trace.exe and launcher-trace64.exe (the 32- and 64-bit
+# tool that prints either one's trace), USAGE.txt and SHA256SUMS. The archive is reproducible: fixed
 # file times, order and attributes, so the same programs always give the same bytes.
 #   make-dist.sh WIN32_BUILD_DIR WIN64_BUILD_DIR OUTPUT_DIR
 #
 # Signing, from the environment (make dist passes its variables on): with SIGN_PKCS12 (a
 # PKCS#12 file holding the code-signing key and certificate) and SIGN_PASSWORD (its
-# password), all three programs are signed with Authenticode by osslsigncode before they are
+# password), all four programs are signed with Authenticode by osslsigncode before they are
 # summed and packed; SIGN_TIMESTAMP_URL, if given, names an RFC 3161 time-stamp server,
 # which has SIGN_TIMEOUT_SECONDS (default 300) to answer for each program.
 # When a program cannot be signed (or time-stamped, with that server given), the run stops
@@ -69,21 +69,23 @@ rm -f "$archive"
 cp "$win32/launcher.exe" "$stage/launcher.exe"
 cp "$win64/launcher.exe" "$stage/launcher64.exe"
 cp "$win32/launcher-trace.exe" "$stage/launcher-trace.exe"
+cp "$win64/launcher-trace.exe" "$stage/launcher-trace64.exe"
 if $signing; then
     # printf is a shell builtin: the password appears in no process's arguments.
     (umask 077 && mkdir "$stage/secret" && printf '%s' "$SIGN_PASSWORD" > "$stage/secret/password")
     sign launcher.exe
     sign launcher64.exe
     sign launcher-trace.exe
+    sign launcher-trace64.exe
     rm -rf "$stage/secret"
 fi
 # Windows line endings for the text a deployer opens in Notepad; without the lines that
 # mark its samples of program output for the documentation check.
 sed "/^ *<!-- sample: .* -->\$/d; /^ *<!-- end of sample -->\$/d; s/@VERSION@/$version/; s/\$/\r/" \
     "$here/dist-files/USAGE.txt" > "$stage/USAGE.txt"
-(cd "$stage" && sha256sum --binary launcher.exe launcher64.exe launcher-trace.exe USAGE.txt > SHA256SUMS)
+(cd "$stage" && sha256sum --binary launcher.exe launcher64.exe launcher-trace.exe launcher-trace64.exe USAGE.txt > SHA256SUMS)
 
-files=(launcher.exe launcher64.exe launcher-trace.exe USAGE.txt SHA256SUMS)
+files=(launcher.exe launcher64.exe launcher-trace.exe launcher-trace64.exe USAGE.txt SHA256SUMS)
 chmod 644 "${files[@]/#/$stage/}"
 TZ=UTC touch -d '2000-01-01 00:00:00' "${files[@]/#/$stage/}"
 (cd "$stage" && TZ=UTC zip -q -X -D "$archive" "${files[@]}")

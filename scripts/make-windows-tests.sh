@@ -3,7 +3,7 @@
 # release archive: OUTPUT_DIR/launcher-tests-<version>-win32.zip and -win64.zip, each with
 # the shipped program exactly as the release archive holds it (launcher.exe in the 32-bit
 # one, launcher64.exe in the 64-bit one; checked byte for byte after packing), the trace
-# tool launcher-trace.exe from the release archive in both, every test
+# tool of the same machine from the release archive (launcher-trace.exe, launcher-trace64.exe), every test
 # program of the Windows side that runs there, and run-tests.cmd at the top. Reproducible
 # as the release archive is: fixed file times, order and attributes.
 #   make-windows-tests.sh WIN32_BUILD_DIR WIN64_BUILD_DIR RELEASE OUTPUT_DIR
@@ -49,15 +49,15 @@ mkdir -p "$output"
 output=$(cd "$output" && pwd)
 
 for arch in win32 win64; do
-    build=$win32 shipped=launcher.exe
+    build=$win32 shipped=launcher.exe tool=launcher-trace.exe
     if [[ $arch == win64 ]]; then
-        build=$win64 shipped=launcher64.exe
+        build=$win64 shipped=launcher64.exe tool=launcher-trace64.exe
     fi
     archive="$output/launcher-tests-$version-$arch.zip"
     rm -f "$archive"
     folder="$stage/$arch"
     mkdir -p "$folder"
-    unzip -q -o "$release" "$shipped" launcher-trace.exe -d "$folder"
+    unzip -q -o "$release" "$shipped" "$tool" -d "$folder"
     for program in "${programs[@]}"; do
         [[ -f "$build/$program" ]] || { echo "missing in $build: $program (make windows)" >&2; exit 1; }
         cp "$build/$program" "$folder/"
@@ -71,7 +71,7 @@ for arch in win32 win64; do
     TZ=UTC touch -d '2000-01-01 00:00:00' "${files[@]/#/$folder/}"
     (cd "$folder" && TZ=UTC zip -q -X -D "$archive" "${files[@]}")
 
-    for program in "$shipped" launcher-trace.exe; do
+    for program in "$shipped" "$tool"; do
         if ! cmp <(unzip -p "$archive" "$program") <(unzip -p "$release" "$program"); then
             echo "$archive: its $program differs from the release archive's" >&2
             exit 1

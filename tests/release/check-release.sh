@@ -4,8 +4,9 @@
 # code-signing certificate made here by openssl, and time-stamped by an RFC 3161 time-stamp
 # authority of the check's own (openssl ts -reply behind timestamp_authority.py on a free
 # loopback port, its certificate from the same CA). Then:
-#   - both programs verify against that CA, and a copy with one byte of code changed fails;
-#   - both signatures carry a time stamp from that authority, and still verify as of a day
+#   - the four programs (both launchers, both trace tools) verify against that CA, and a
+#     copy with one byte of code changed fails;
+#   - every signature carries a time stamp from that authority, and still verify as of a day
 #     after the signing certificate expired; a copy signed without the time stamp does not,
 #     nor does the time stamp with an unrelated CA taken as the authority's root;
 #   - SHA256SUMS holds the signed programs' sums;
@@ -15,9 +16,12 @@
 #   - the password stood on no command line (osslsigncode's own arguments are recorded),
 #     reached osslsigncode in a file only its owner could read, and is in no output and no
 #     file left behind;
-#   - both programs pass the shipped-program checks, and show the icon and names they were
-#     given (tests/windows/branding_check.cpp, under Wine);
-#   - the signed programs run the typical case under Wine (the end-to-end suite's own);
+#   - both launchers pass the shipped-program checks, and show the icon and names they were
+#     given (tests/windows/branding_check.cpp, under Wine); both trace tools import KERNEL32
+#     and msvcrt alone (their imports are printed) and show the brand with their own
+#     description;
+#   - the signed programs run the typical case under Wine (the end-to-end suite's own), and
+#     each trace tool prints the trace of each launcher;
 #   - without the signing settings the archive holds the programs as built;
 #   - bad brand input (a missing or broken .ico, a name that is not UTF-8) fails the build
 #     with a message that names the fault;
@@ -176,15 +180,15 @@ unzip -q "$root/untimestamped-dist/$(basename "$archive")" -d "$root/untimestamp
 if grep -rqF -- "$password" "$root/make-dist.log" "$root/shim/record"; then
     fail "the password appears in make-dist's output or on osslsigncode's command line"
 fi
-[[ $(grep -c -- '-readpass' "$root/shim/record") -eq 3 ]] \
-    || fail "osslsigncode did not sign all three programs with -readpass"
+[[ $(grep -c -- '-readpass' "$root/shim/record") -eq 4 ]] \
+    || fail "osslsigncode did not sign all four programs with -readpass"
 grep '^password file' "$root/shim/record" | grep -qv '^password file: 600, folder: 700$' \
     && fail "the password file was readable by others: $(grep '^password file' "$root/shim/record")"
 [[ -z "$(ls -A "$root/tmp")" ]] || fail "make-dist left files behind: $(ls -A "$root/tmp")"
 
 # ---- Signatures and sums -------------------------------------------------------------------
 (cd "$root/unpacked" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match the archive"
-for program in launcher.exe launcher64.exe launcher-trace.exe; do
+for program in launcher.exe launcher64.exe launcher-trace.exe launcher-trace64.exe; do
     osslsigncode verify -CAfile "$secrets/ca.pem" -in "$root/unpacked/$program" > "$root/verify-$program.log" 2>&1 \
         || fail "$program does not verify against the CA: see $root/verify-$program.log"
     # One byte of the code section changed.
@@ -202,7 +206,7 @@ done
 # ---- The time stamp --------------------------------------------------------------------------
 grep -- '^arguments:' "$root/shim/record" | grep -vqF -- "-ts $timestamp_url " \
     && fail "a program was signed without -ts $timestamp_url: $(grep '^arguments:' "$root/shim/record")"
-[[ $(grep -c ': time stamp$' "$root/authority.log") -eq 3 ]] \
+[[ $(grep -c ': time stamp$' "$root/authority.log") -eq 4 ]] \
     || fail "the time-stamp authority did not answer one query for each program: $(cat "$root/authority.log")"
 authority_serial=$(openssl x509 -in "$secrets/tsa.pem" -noout -serial | sed 's/^serial=//')
 # folder|as of (unix time; empty: now)|the authority's root|verifies or fails|what it is
@@ -213,7 +217,7 @@ expiry_rows=(
     "untimestamped||ca.pem|verifies|signed without a time stamp, today"
     "untimestamped|$after_expiry|ca.pem|fails|signed without a time stamp, after the signing certificate expired"
 )
-for program in launcher.exe launcher64.exe launcher-trace.exe; do
+for program in launcher.exe launcher64.exe launcher-trace.exe launcher-trace64.exe; do
     for row in "${expiry_rows[@]}"; do
         IFS='|' read -r folder when root_ca expected what <<<"$row"
         as_of=()
@@ -244,6 +248,16 @@ for row in "launcher.exe win32 i686 pei-i386" "launcher64.exe win64 x86_64 pei-x
         -DBINARY_DIR="$root/build/$arch" -P "$here/tests/windows/check_shipped_program.cmake" \
         > /dev/null || fail "$program fails the shipped-program checks"
 done
+# The trace tools lie beside the launchers, in folders others may write to: like them, they
+# import KERNEL32 and the C runtime alone and load the rest from System32 when needed.
+for row in "launcher-trace.exe i686" "launcher-trace64.exe x86_64"; do
+    read -r program triplet <<<"$row"
+    imports=$("$triplet-w64-mingw32-objdump" -p "$root/unpacked/$program" |
+        sed -n 's/^[[:space:]]*DLL Name: //p' | paste -sd ' ')
+    echo "release check: $program imports at start: $imports"
+    [[ "${imports,,}" == "kernel32.dll msvcrt.dll" ]] \
+        || fail "$program imports $imports at start (expected KERNEL32.dll and msvcrt.dll only)"
+done
 
 # ---- Unsigned: the programs as built --------------------------------------------------------
 env -u SIGN_PKCS12 -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL \
@@ -253,6 +267,7 @@ unzip -q "$root/unsigned-dist/$(basename "$archive")" -d "$root/unsigned"
 cmp -s "$root/unsigned/launcher.exe" "$root/build/win32/launcher.exe" \
     && cmp -s "$root/unsigned/launcher64.exe" "$root/build/win64/launcher.exe" \
     && cmp -s "$root/unsigned/launcher-trace.exe" "$root/build/win32/launcher-trace.exe" \
+    && cmp -s "$root/unsigned/launcher-trace64.exe" "$root/build/win64/launcher-trace.exe" \
     || fail "without the signing settings the archive does not hold the programs as built"
 
 # ---- Time-stamp servers that fail ------------------------------------------------------------
@@ -296,6 +311,7 @@ refused_timestamp "http://127.0.0.1:$authority_port/tsa" "does not listen"
 # ---- Under Wine: the names and the icon, and the typical case -------------------------------
 "$here/scripts/with-wine-display.sh" "$here/tests/release/check-under-wine.sh" \
     "$root/unpacked/launcher.exe" "$root/unpacked/launcher64.exe" "$root/unpacked/launcher-trace.exe" \
+    "$root/unpacked/launcher-trace64.exe" \
     || fail "the signed, branded programs fail under Wine"
 
 # ---- Bad brand input -------------------------------------------------------------------------
@@ -323,4 +339,4 @@ if [[ $failures -ne 0 ]]; then
     echo "release check: $failures failure(s)" >&2
     exit 1
 fi
-echo "release check: signed, time-stamped and branded launcher.exe, launcher64.exe and launcher-trace.exe verify, also after the certificate expired, show their brand and run; failing time-stamp servers and bad brand input are refused"
+echo "release check: signed, time-stamped and branded launcher.exe, launcher64.exe, launcher-trace.exe and launcher-trace64.exe verify, also after the certificate expired, show their brand and run; failing time-stamp servers and bad brand input are refused"

@@ -2,7 +2,8 @@
 // bundle, against the launcher of its build. The programs are named on the command line
 // (ctest passes their paths in the build tree), or else lie beside this program, as in
 // the bundle:
-//   --trace-tool=PATH      launcher-trace.exe
+//   --trace-tool=PATH      launcher-trace64.exe where it lies beside this program, else
+//                          launcher-trace.exe
 //   --launcher=PATH        launcher64.exe where it lies beside this program, else launcher.exe
 //   --probe=PATH           probe_target.exe
 //   --crash-program=PATH   e2e_crash_program.exe
@@ -71,7 +72,8 @@ int main() {
 
     SuitePrograms& programs = Programs();
     std::string& tool = TraceToolPath();
-    tool = Beside("launcher-trace.exe");
+    tool = Exists(Beside("launcher-trace64.exe")) ? Beside("launcher-trace64.exe")
+                                                  : Beside("launcher-trace.exe");
     programs.launcher = Exists(Beside("launcher64.exe")) ? Beside("launcher64.exe") : Beside("launcher.exe");
     programs.probe = Beside("probe_target.exe");
     programs.crashProgram = Beside("e2e_crash_program.exe");
