@@ -8,6 +8,7 @@
 //   --probe=PATH           probe_target.exe
 //   --crash-program=PATH   e2e_crash_program.exe
 //   --planted-library=PATH planted_library.dll (the planted-DLL test alone needs it)
+//   --launcher-without-utf8=PATH  e2e_launcher_without_utf8.exe (the code page test's)
 // Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console
 // (trace_tool_run.h).
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
@@ -78,6 +79,7 @@ int main() {
     programs.probe = Beside("probe_target.exe");
     programs.crashProgram = Beside("e2e_crash_program.exe");
     programs.plantedLibrary = Beside("planted_library.dll");
+    programs.launcherWithoutUtf8 = Beside("e2e_launcher_without_utf8.exe");
     const struct {
         const char* name;
         std::string* path;
@@ -85,7 +87,8 @@ int main() {
                    {"--launcher=", &programs.launcher},
                    {"--probe=", &programs.probe},
                    {"--crash-program=", &programs.crashProgram},
-                   {"--planted-library=", &programs.plantedLibrary}};
+                   {"--planted-library=", &programs.plantedLibrary},
+                   {"--launcher-without-utf8=", &programs.launcherWithoutUtf8}};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool known = false;
@@ -106,8 +109,11 @@ int main() {
             return 2;
         }
     }
-    if (!Exists(programs.plantedLibrary)) {
-        programs.plantedLibrary.clear();
+    // Those that only one test needs: it says so when they are missing.
+    for (std::string* path : {&programs.plantedLibrary, &programs.launcherWithoutUtf8}) {
+        if (!Exists(*path)) {
+            path->clear();
+        }
     }
     // Wine's shell starts a shortcut's program by its path in the ANSI code page, so a
     // launcher in a folder outside it is copied to a plain folder first, removed again at
