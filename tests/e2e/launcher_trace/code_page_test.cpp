@@ -5,7 +5,8 @@
 // default) and in 932, Japanese, where the suite runs apart in a locale of its own
 // (tests/e2e/in-own-locale.sh): there the folder 縺あ製品 is 0xE3 0x81 0x82 0xA0 ...,
 // whose first three bytes read as UTF-8 would be another character, あ, shown silently.
-// Redirected to a file the tool writes UTF-8.
+// Redirected to a file the tool writes UTF-8; to a console, UTF-16, read back from its
+// screen.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,18 @@ TEST(LauncherCodePageTest, ShowsTheTraceInTheLaunchersCodePage) {
         EXPECT_EQ(TextsBeginningWith(tool.output, "launcher: chosen: "),
                   std::vector<std::string>{"launcher: chosen: " + product + "\\KXMain.exe"})
             << tool.output;
+
+        // The line, and the blanks after it to its row's end. The target keeps the tool
+        // running while its console is read.
+        const std::string line = "  launcher: working directory: " + product + "\\ ";
+        std::vector<std::string> sleeping = environment;
+        sleeping.push_back("PROBE_SLEEP_MS=3000");
+        const std::string screen = ConsoleTextOfTraceTool(
+            {TraceToolPath(), Quoted(TraceToolPath()) + " --launcher " + Quoted(launcher), product,
+             sleeping},
+            "launcher: command line (");
+        EXPECT_NE(screen.find(line), std::string::npos)
+            << "the console's screen lacks " << line << "it shows:\n" << screen;
     }
 }
 

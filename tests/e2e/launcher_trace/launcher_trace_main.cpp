@@ -9,7 +9,8 @@
 //   --crash-program=PATH   e2e_crash_program.exe
 //   --planted-library=PATH planted_library.dll (the planted-DLL test alone needs it)
 //   --launcher-without-utf8=PATH  e2e_launcher_without_utf8.exe (the code page test's)
-// Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console
+// Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console;
+// with --read-console-of=ID --into=PATH, it only writes that console's screen to PATH
 // (trace_tool_run.h).
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs a desktop that is drawn, since the launcher's boxes must be shown and
@@ -69,6 +70,12 @@ int main() {
     if (arguments.size() == 2 && arguments[1].rfind(kSendCtrlCOption, 0) == 0) {
         return SendCtrlCToTheConsoleOf(
             std::stoul(arguments[1].substr(std::string(kSendCtrlCOption).size())));
+    }
+    if (arguments.size() == 3 && arguments[1].rfind(kReadConsoleOption, 0) == 0 &&
+        arguments[2].rfind(kIntoOption, 0) == 0) {
+        return WriteConsoleTextOf(
+            std::stoul(arguments[1].substr(std::string(kReadConsoleOption).size())),
+            arguments[2].substr(std::string(kIntoOption).size()));
     }
 
     SuitePrograms& programs = Programs();
