@@ -4,12 +4,21 @@
 // none of them runs inside the tool, whether it runs the launcher, sees the launcher's
 // message, or replays a shortcut, and each run ends as it does without them.
 //
+// The names: the four the launcher's planted-DLL suite plants (those that a message box
+// and the shell load by bare name and that are no KnownDLLs), and those that OLE32,
+// SHELL32 and USER32 are made of or load, KnownDLLs or not (Windows never takes a KnownDLL
+// from a program's folder; Wine, told to prefer native DLLs, does, so they are planted
+// too). Not msvcrt.dll, the tool's import like every program's: Wine would take a planted
+// one as the import of every program started there, which Windows never does.
+//
 // Wine hands a started process the DLL overrides of its starter's own environment: under
-// Wine the test needs kPreferPlanted set for the whole suite (ctest sets it for the run
-// of this test alone); without it Wine loads its own DLLs and the test is skipped.
+// Wine the test needs them set for the whole suite (ctest sets PreferPlanted() for the run
+// of this test alone); without the launcher's four Wine loads its own DLLs and the test is
+// skipped.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,15 +31,45 @@
 
 namespace {
 
-// The launcher's planted-libraries suite plants the same names.
-const std::vector<std::string> kPlantedNames = {"version.dll", "uxtheme.dll", "msimg32.dll",
-                                                "dwmapi.dll"};
-const std::string kPreferPlanted = "version,uxtheme,msimg32,dwmapi=n,b";
+const std::vector<std::string> kPlantedNames = {
+    "version.dll", "uxtheme.dll", "msimg32.dll", "dwmapi.dll", "comctl32.dll",
+    "shlwapi.dll", "propsys.dll", "oleaut32.dll", "gdi32.dll", "imm32.dll", "winmm.dll",
+    "rpcrt4.dll", "advapi32.dll", "setupapi.dll", "cfgmgr32.dll", "shcore.dll",
+    "sspicli.dll", "secur32.dll", "combase.dll", "windowscodecs.dll", "msctf.dll",
+    "userenv.dll", "wintrust.dll", "crypt32.dll", "urlmon.dll", "profapi.dll",
+    "bcrypt.dll", "netapi32.dll", "mpr.dll", "apphelp.dll", "usp10.dll", "comdlg32.dll",
+    "dbghelp.dll", "psapi.dll", "ole32.dll", "shell32.dll", "user32.dll",
+    "explorerframe.dll", "ntshrui.dll", "linkinfo.dll", "cscapi.dll", "srvcli.dll",
+    "wldp.dll"};
+const std::vector<std::string> kLaunchersPlantedNames = {"version", "uxtheme", "msimg32",
+                                                         "dwmapi"};
 
-std::string DllOverrides() {
-    char value[256] = {};
+// The setting that tells Wine to prefer planted DLLs of every name planted here.
+std::string PreferPlanted() {
+    std::string setting;
+    for (const std::string& name : kPlantedNames) {
+        setting += (setting.empty() ? "" : ",") + name.substr(0, name.size() - 4);
+    }
+    return setting + "=n,b";
+}
+
+// The DLLs Wine is told to prefer native ones of, as WINEDLLOVERRIDES names them before
+// "=n,b".
+std::vector<std::string> PreferredNative() {
+    char value[4096] = {};
     const DWORD length = GetEnvironmentVariableA("WINEDLLOVERRIDES", value, sizeof(value));
-    return length < sizeof(value) ? std::string(value, length) : std::string();
+    const std::string overrides = length < sizeof(value) ? std::string(value, length) : "";
+    std::vector<std::string> names;
+    const std::size_t end = overrides.find("=n,b");
+    if (end == std::string::npos) {
+        return names;
+    }
+    for (std::size_t at = 0; at < end;) {
+        const std::size_t comma = std::min(overrides.find(',', at), end);
+        names.push_back(overrides.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return names;
 }
 
 std::vector<DirectoryEntry> PlantedLibraries() {
@@ -70,9 +109,14 @@ struct PlantedCase {
 TEST(TraceToolPlantedLibraryTest, NeverRunsInsideTheTool) {
     ASSERT_FALSE(Programs().plantedLibrary.empty())
         << "the suite was started without --planted-library";
-    if (RunsUnderWine() && DllOverrides() != kPreferPlanted) {
-        GTEST_SKIP() << "run with WINEDLLOVERRIDES=" << kPreferPlanted
-                     << ", or Wine loads its own DLLs and nothing planted could run";
+    if (RunsUnderWine()) {
+        const std::vector<std::string> preferred = PreferredNative();
+        for (const std::string& name : kLaunchersPlantedNames) {
+            if (std::find(preferred.begin(), preferred.end(), name) == preferred.end()) {
+                GTEST_SKIP() << "run with WINEDLLOVERRIDES=" << PreferPlanted()
+                             << ", or Wine loads its own DLLs and nothing planted could run";
+            }
+        }
     }
     const ComApartment com;
     ASSERT_TRUE(SUCCEEDED(com.result)) << Failed("CoInitializeEx", com.result);
