@@ -1,7 +1,7 @@
-// launcher-trace.exe among DLLs planted under the names of system DLLs that are not
-// KnownDLLs, beside the tool and in its current directory, as in a product folder that
-// others can write to, with Wine told to prefer such DLLs to its own as Windows does:
-// none of them runs inside the tool, whether it runs the launcher, sees the launcher's
+// launcher-trace.exe among DLLs planted under the names of system DLLs, beside the tool
+// and in its current directory, as in a product folder that others can write to, with
+// Wine told to prefer such DLLs to its own as Windows does: none of them runs inside the
+// tool, whether it runs the launcher, sees the launcher's
 // message, or replays a shortcut, and each run ends as it does without them.
 //
 // The names: the four the launcher's planted-DLL suite plants (those that a message box
