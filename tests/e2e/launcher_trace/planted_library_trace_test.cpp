@@ -1,8 +1,8 @@
 // launcher-trace.exe among DLLs planted under the names of system DLLs, beside the tool
 // and in its current directory, as in a product folder that others can write to, with
 // Wine told to prefer such DLLs to its own as Windows does: none of them runs inside the
-// tool, whether it runs the launcher, sees the launcher's
-// message, or replays a shortcut, and each run ends as it does without them.
+// tool, whether it runs the launcher, sees the launcher's message, or replays a shortcut,
+// and each run ends as it does without them.
 //
 // The names: the four the launcher's planted-DLL suite plants (those that a message box
 // and the shell load by bare name and that are no KnownDLLs), and those that OLE32,
@@ -72,28 +72,6 @@ std::vector<std::string> PreferredNative() {
     return names;
 }
 
-std::vector<DirectoryEntry> PlantedLibraries() {
-    std::vector<DirectoryEntry> entries;
-    for (const std::string& name : kPlantedNames) {
-        entries.push_back(CopyOf(name, Programs().plantedLibrary));
-    }
-    return entries;
-}
-
-// The planted DLLs that were loaded, as "<folder>\<name>".
-std::vector<std::string> LoadedFrom(const std::vector<std::string>& folders) {
-    std::vector<std::string> loaded;
-    for (const std::string& folder : folders) {
-        for (const std::string& name : kPlantedNames) {
-            const std::string path = folder + "\\" + name;
-            if (GetFileAttributesA((path + ".loaded").c_str()) != INVALID_FILE_ATTRIBUTES) {
-                loaded.push_back(path);
-            }
-        }
-    }
-    return loaded;
-}
-
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
@@ -130,9 +108,9 @@ TEST(TraceToolPlantedLibraryTest, NeverRunsInsideTheTool) {
         const ScratchDirectory toolFolder("planted-tool");
         const std::string tool = toolFolder.path + "\\launcher-trace.exe";
         Fill(toolFolder.path, {CopyOf("launcher-trace.exe", TraceToolPath())});
-        Fill(toolFolder.path, PlantedLibraries());
+        Fill(toolFolder.path, PlantedLibraries(kPlantedNames));
         const CaseDirectory place("planted-trace");
-        Fill(place.path, PlantedLibraries());
+        Fill(place.path, PlantedLibraries(kPlantedNames));
         Fill(place.path, {Probe("KXMain.exe")});
         if (row.marker) {
             Fill(place.path, {Marker()});
@@ -149,7 +127,8 @@ TEST(TraceToolPlantedLibraryTest, NeverRunsInsideTheTool) {
 
         const TraceToolRun run = RunTraceTool({tool, commandLine, place.path, environment});
         ASSERT_TRUE(run.started) << "error " << run.startError;
-        EXPECT_EQ(LoadedFrom({toolFolder.path, place.path}), std::vector<std::string>{})
+        EXPECT_EQ(PlantedLibrariesLoaded({toolFolder.path, place.path}, kPlantedNames),
+                  std::vector<std::string>{})
             << "planted DLLs ran inside the tool; its output:\n" << run.output;
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         EXPECT_EQ(ReadProbeRecord(place.recordPath, ProbeText::Wide).found, row.marker) << run.output;
