@@ -9,6 +9,7 @@
 //   --crash-program=PATH   e2e_crash_program.exe
 //   --planted-library=PATH planted_library.dll (the planted-DLL test alone needs it)
 //   --launcher-without-utf8=PATH  e2e_launcher_without_utf8.exe (the code page test's)
+//   --trace-tool-small-queue=PATH e2e_launcher_trace_small_queue.exe (the stalled output test's)
 // Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console;
 // with --read-console-of=ID --into=PATH, it only writes that console's screen to PATH
 // (trace_tool_run.h).
@@ -87,6 +88,8 @@ int main() {
     programs.crashProgram = Beside("e2e_crash_program.exe");
     programs.plantedLibrary = Beside("planted_library.dll");
     programs.launcherWithoutUtf8 = Beside("e2e_launcher_without_utf8.exe");
+    std::string& smallQueueTool = SmallQueueTraceToolPath();
+    smallQueueTool = Beside("e2e_launcher_trace_small_queue.exe");
     const struct {
         const char* name;
         std::string* path;
@@ -95,7 +98,8 @@ int main() {
                    {"--probe=", &programs.probe},
                    {"--crash-program=", &programs.crashProgram},
                    {"--planted-library=", &programs.plantedLibrary},
-                   {"--launcher-without-utf8=", &programs.launcherWithoutUtf8}};
+                   {"--launcher-without-utf8=", &programs.launcherWithoutUtf8},
+                   {"--trace-tool-small-queue=", &smallQueueTool}};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool known = false;
@@ -117,7 +121,8 @@ int main() {
         }
     }
     // Those that only one test needs: it says so when they are missing.
-    for (std::string* path : {&programs.plantedLibrary, &programs.launcherWithoutUtf8}) {
+    for (std::string* path :
+         {&programs.plantedLibrary, &programs.launcherWithoutUtf8, &smallQueueTool}) {
         if (!Exists(*path)) {
             path->clear();
         }

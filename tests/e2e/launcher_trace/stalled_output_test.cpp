@@ -2,7 +2,9 @@
 // as `launcher-trace ... | more` left waiting, or a console paused by a selection: the
 // launcher, and so the product, must not wait for the tool. The target starts as soon
 // after the launcher's own start as it does without the tool, measured in the same run;
-// once the pipe is read, every trace line comes whole and in its order.
+// once the pipe is read, every trace line comes whole and in its order. Past the bound of
+// the lines that wait (a test-only variant of the tool keeps only 512 bytes of them), the
+// lines that did not fit are counted, and the count stands where they would.
 //
 // The arguments make the lines long (each debug string fills the buffer), so that the
 // tool's first lines alone fill the pipe. Where the tool printed and acknowledged the
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,7 +125,8 @@ struct StalledRun {
 };
 
 // The tool run with its output on a pipe that is read only once the launcher has ended.
-StalledRun RunWithStalledOutput(const std::string& commandLine, const std::string& directory,
+StalledRun RunWithStalledOutput(const std::string& tool, const std::string& commandLine,
+                                const std::string& directory,
                                 const std::vector<std::string>& environment,
                                 const std::string& recordPath) {
     StalledRun run;
@@ -143,7 +148,7 @@ StalledRun RunWithStalledOutput(const std::string& commandLine, const std::strin
     std::wstring line = Widen(commandLine);
     std::wstring block = EnvironmentBlockOf(environment);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(Widen(TraceToolPath()).c_str(), line.data(), nullptr, nullptr, TRUE,
+    if (!CreateProcessW(Widen(tool).c_str(), line.data(), nullptr, nullptr, TRUE,
                         CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, block.data(),
                         Widen(directory).c_str(), &startup, &started)) {
         return run;
@@ -151,7 +156,7 @@ StalledRun RunWithStalledOutput(const std::string& commandLine, const std::strin
     run.started = true;
     writer.reset();
     CloseHandle(started.hThread);
-    const Handle tool(started.hProcess);
+    const Handle process(started.hProcess);
     const Handle launcher(ChildOf(started.dwProcessId));
     if (launcher) {
         run.launcherEnded =
@@ -167,10 +172,10 @@ StalledRun RunWithStalledOutput(const std::string& commandLine, const std::strin
     while (ReadFile(readEnd, chunk, sizeof(chunk), &read, nullptr) && read > 0) {
         run.output.append(chunk, read);
     }
-    if (WaitForSingleObject(tool.get(), kStallBoundMilliseconds) != WAIT_OBJECT_0) {
-        TerminateProcess(tool.get(), 1);
+    if (WaitForSingleObject(process.get(), kStallBoundMilliseconds) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
     }
-    GetExitCodeProcess(tool.get(), &run.exitCode);
+    GetExitCodeProcess(process.get(), &run.exitCode);
     return run;
 }
 
@@ -182,51 +187,100 @@ std::string Repeated(const std::string& text, std::size_t count) {
     return out;
 }
 
+// How many lines the count lines of `output` say were lost, in all.
+std::uint64_t LinesSaidLost(const std::string& output) {
+    std::uint64_t lost = 0;
+    for (const std::string& line : TextsBeginningWith(output, "launcher-trace: lost ")) {
+        lost += std::strtoull(line.c_str() + std::string("launcher-trace: lost ").size(), nullptr, 10);
+    }
+    return lost;
+}
+
+// Whether `part` is `whole` with some of its lines left out, the rest in their order.
+bool IsInOrderWithin(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    std::size_t at = 0;
+    for (const std::string& line : part) {
+        while (at < whole.size() && whole[at] != line) {
+            ++at;
+        }
+        if (at == whole.size()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+struct StallCase {
+    std::string name;
+    std::string tool;
+    bool pastTheBound;
+};
+
 TEST(StalledOutputTest, NeitherTheLauncherNorItsTargetWaitsForTheTool) {
-    const CaseDirectory place("trace-stalled");
-    Fill(place.path, {Marker(), Probe("KXMain.exe")});
-    const std::string arguments = Repeated("\xE6\x97\xA5", 20000);  // 日
-    std::vector<std::string> environment = NeutralEnvironment(true);
-    environment.push_back("PROBE_RECORD=" + place.recordPath);
-    environment.push_back(kTargetSleep);
-    const std::string toolLine = Quoted(TraceToolPath()) + " --launcher " +
-                                 Quoted(Programs().launcher) + " " + arguments;
+    ASSERT_FALSE(SmallQueueTraceToolPath().empty())
+        << "the suite was started without --trace-tool-small-queue";
+    const std::vector<StallCase> rows = {
+        {"the tool as shipped", TraceToolPath(), false},
+        {"a test-only variant that keeps 512 bytes of waiting lines", SmallQueueTraceToolPath(), true},
+    };
+    for (const StallCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CaseDirectory place("trace-stalled");
+        Fill(place.path, {Marker(), Probe("KXMain.exe")});
+        const std::string arguments = Repeated("\xE6\x97\xA5", 20000);  // 日
+        std::vector<std::string> environment = NeutralEnvironment(true);
+        environment.push_back("PROBE_RECORD=" + place.recordPath);
+        environment.push_back(kTargetSleep);
+        const std::string launcherLine = Quoted(Programs().launcher) + " " + arguments;
+        const std::string toolArguments = " --launcher " + Quoted(Programs().launcher) + " " + arguments;
 
-    const double directBefore = DirectRun(Quoted(Programs().launcher) + " " + arguments, place.path,
-                                          environment, place.recordPath);
-    DeleteFileW(Widen(place.recordPath).c_str());
-    const TraceToolRun toFile = RunTraceTool({TraceToolPath(), toolLine, place.path, environment});
-    const double throughToolToFile = LauncherToTarget(toFile.launcher.get(), place.recordPath);
-    const StalledRun stalled = RunWithStalledOutput(toolLine, place.path, environment, place.recordPath);
-    const double directAfter = DirectRun(Quoted(Programs().launcher) + " " + arguments, place.path,
-                                         environment, place.recordPath);
-    std::printf("StalledOutputTest: from the launcher's start to its target's: %.0f and %.0f ms "
-                "without the tool, %.0f ms with the tool writing to a file, %.0f ms with its "
-                "output stalled\n",
-                directBefore, directAfter, throughToolToFile, stalled.launcherToTarget);
-    ASSERT_GT(directBefore, -1);
-    ASSERT_GT(directAfter, -1);
-    ASSERT_GT(throughToolToFile, -1) << toFile.output;
-    ASSERT_TRUE(stalled.started);
-    ASSERT_TRUE(stalled.launcherEnded) << "the launcher did not end while the output stalled";
-    ASSERT_GT(stalled.launcherToTarget, -1) << "the target did not start";
+        const double directBefore = DirectRun(launcherLine, place.path, environment, place.recordPath);
+        DeleteFileW(Widen(place.recordPath).c_str());
+        const TraceToolRun toFile = RunTraceTool(
+            {TraceToolPath(), Quoted(TraceToolPath()) + toolArguments, place.path, environment});
+        const double throughToolToFile = LauncherToTarget(toFile.launcher.get(), place.recordPath);
+        const StalledRun stalled = RunWithStalledOutput(row.tool, Quoted(row.tool) + toolArguments,
+                                                        place.path, environment, place.recordPath);
+        const double directAfter = DirectRun(launcherLine, place.path, environment, place.recordPath);
+        std::printf("StalledOutputTest, %s: from the launcher's start to its target's: %.0f and "
+                    "%.0f ms without the tool, %.0f ms with the tool writing to a file, %.0f ms "
+                    "with its output stalled\n",
+                    row.name.c_str(), directBefore, directAfter, throughToolToFile,
+                    stalled.launcherToTarget);
+        ASSERT_GT(directBefore, -1);
+        ASSERT_GT(directAfter, -1);
+        ASSERT_GT(throughToolToFile, -1) << toFile.output;
+        ASSERT_TRUE(stalled.started);
+        ASSERT_TRUE(stalled.launcherEnded) << "the launcher did not end while the output stalled";
+        ASSERT_GT(stalled.launcherToTarget, -1) << "the target did not start";
 
-    // Compared with the same run's starts without the stall; a margin for a loaded machine.
-    const double unstalled = std::max({directBefore, directAfter, throughToolToFile});
-    EXPECT_LE(stalled.launcherToTarget, 3 * unstalled)
-        << "the target waited for the tool's output";
+        // Compared with the same run's starts without the stall; a margin for a loaded machine.
+        const double unstalled = std::max({directBefore, directAfter, throughToolToFile});
+        EXPECT_LE(stalled.launcherToTarget, 3 * unstalled)
+            << "the target waited for the tool's output";
 
-    const std::vector<std::string> trace = TextsBeginningWith(toFile.output, "launcher: ");
-    ASSERT_FALSE(trace.empty()) << toFile.output;
-    EXPECT_EQ(TextsBeginningWith(stalled.output, "launcher: "), trace)
-        << "the lines did not all come whole once the output moved";
-    EXPECT_EQ(TextsBeginningWith(stalled.output, "launcher-trace: lost "), std::vector<std::string>{});
-    EXPECT_EQ(stalled.exitCode, 0u);
-    const std::vector<std::string> lines = LinesOf(stalled.output);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find("launcher-trace: the launcher ended with exit code 0 after "),
-              std::string::npos)
-        << "the closing line comes last";
+        const std::vector<std::string> trace = TextsBeginningWith(toFile.output, "launcher: ");
+        ASSERT_FALSE(trace.empty()) << toFile.output;
+        const std::vector<std::string> kept = TextsBeginningWith(stalled.output, "launcher: ");
+        if (row.pastTheBound) {
+            EXPECT_TRUE(IsInOrderWithin(kept, trace))
+                << "the lines kept did not come whole and in their order:\n" << stalled.output;
+            EXPECT_GT(LinesSaidLost(stalled.output), 0u) << stalled.output;
+            EXPECT_EQ(kept.size() + LinesSaidLost(stalled.output), trace.size())
+                << "the count of lines lost is not the number of lines missing:\n" << stalled.output;
+        } else {
+            EXPECT_EQ(kept, trace) << "the lines did not all come whole once the output moved";
+            EXPECT_EQ(TextsBeginningWith(stalled.output, "launcher-trace: lost "),
+                      std::vector<std::string>{});
+        }
+        EXPECT_EQ(stalled.exitCode, 0u);
+        const std::vector<std::string> lines = LinesOf(stalled.output);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("launcher-trace: the launcher ended with exit code 0 after "),
+                  std::string::npos)
+            << "the closing line comes last";
+    }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ bool PrepareTraceReader(TraceReader& reader, const DebugOutputBuffer& buffer,
                         std::uint64_t (*elapsed)()) {
     reader.buffer = &buffer;
     reader.elapsed = elapsed;
+    reader.queue.limit = WaitingTraceBytes();
     reader.queued.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     reader.stop.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!reader.queued || !reader.stop) {

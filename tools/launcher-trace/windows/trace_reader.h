@@ -5,6 +5,7 @@
 // stalled output stalls no program that sends debug strings, the product's own included:
 // the lines wait in the queue, and past its bound they are counted as lost instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -28,6 +29,11 @@ struct TraceReader {
     TraceReader& operator=(const TraceReader&) = delete;
     ~TraceReader();
 };
+
+// How many bytes the lines that wait for the output may take (trace_queue.h):
+// kTraceQueueBytes (waiting_trace_bound.cpp); a test-only variant keeps fewer, so that a
+// test can go past the bound.
+std::size_t WaitingTraceBytes();
 
 // Makes the thread that will read `buffer`, before anything is started. False when
 // Windows would not make it (the reason in GetLastError).
