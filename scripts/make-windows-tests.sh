@@ -32,6 +32,7 @@ programs=(
     tests/windows/probe_target_amd64.exe
     tests/e2e/e2e_tests.exe
     tests/e2e/launcher_trace_tests.exe
+    tests/e2e/e2e_launcher_trace_small_queue.exe
     tests/e2e/e2e_crash_program.exe
     tests/e2e/e2e_crash_program_default_dll_search.exe
     tests/e2e/e2e_launcher_default_dll_search.exe
