@@ -21,7 +21,7 @@ build_round second-round-in-another-folder
 wait "$first"
 
 status=0
-for file in win32/launcher.exe win64/launcher.exe win32/launcher-trace.exe; do
+for file in win32/launcher.exe win64/launcher.exe win32/launcher-trace.exe win64/launcher-trace.exe; do
     if ! cmp "$root/first/$file" "$root/second-round-in-another-folder/$file"; then
         echo "not reproducible: $file differs between two clean builds" >&2
         status=1
@@ -32,5 +32,5 @@ if ! cmp "$root/first/dist/$archive" "$root/second-round-in-another-folder/dist/
     echo "not reproducible: $archive differs between two clean builds" >&2
     status=1
 fi
-[[ $status -ne 0 ]] || echo "reproducible: launcher.exe, launcher64.exe, launcher-trace.exe and $archive are byte-identical in two clean builds"
+[[ $status -ne 0 ]] || echo "reproducible: launcher.exe, launcher64.exe, launcher-trace.exe, launcher-trace64.exe and $archive are byte-identical in two clean builds"
 exit $status
