@@ -72,10 +72,6 @@ BOOL CALLBACK TakeIfBox(HWND window, LPARAM searchAddress) {
 
 }  // namespace
 
-bool BoxesCanBeSeen() {
-    return Calls().Complete();
-}
-
 std::vector<ShownBox> BoxesShownBy(DWORD processId) {
     Search search{processId, {}};
     if (Calls().Complete()) {

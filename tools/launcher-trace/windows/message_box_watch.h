@@ -14,9 +14,5 @@ struct ShownBox {
     std::u16string text;  // the box's static text, control id 0xFFFF
 };
 
-// Whether boxes can be looked for: USER32 could be loaded from System32. Binds USER32
-// on the first call, as BoxesShownBy does.
-bool BoxesCanBeSeen();
-
 // The boxes that process `processId` shows now; none when USER32 could not be loaded.
 std::vector<ShownBox> BoxesShownBy(DWORD processId);
