@@ -50,8 +50,10 @@ const char* const kUsage[] = {
     "launcher-trace: runs the launcher and prints its trace, each decision as it is made.",
     "",
     "  launcher-trace [--launcher PATH] [--in FOLDER] [--] [ARGUMENTS...]",
-    "      runs the launcher.exe beside launcher-trace (or PATH) in the current folder (or",
-    "      FOLDER), with ARGUMENTS exactly as typed; \"--\" hands on what follows as it is",
+    "      runs the launcher beside launcher-trace (or PATH) in the current folder (or",
+    "      FOLDER), with ARGUMENTS exactly as typed; \"--\" hands on what follows as it is.",
+    "      Beside it: launcher.exe for launcher-trace.exe, launcher64.exe for",
+    "      launcher-trace64.exe, else the other one",
     "  launcher-trace SHORTCUT.lnk",
     "      starts what the shortcut starts, as the shell does: its launcher, arguments,",
     "      Start in folder, Run setting and hot key",
@@ -60,8 +62,9 @@ const char* const kUsage[] = {
     "Each line begins with the milliseconds since the launcher was started; the last one",
     "gives the launcher's exit code, which launcher-trace exits with (2 when it started",
     "nothing). Ctrl+C or closing the window ends launcher-trace alone: the launcher and",
-    "the product go on. Redirected to a file (launcher-trace ... > trace.txt) the text is",
-    "UTF-8.",
+    "the product go on, and an output that takes nothing for a while (| more, a paused",
+    "console) holds up neither: the lines wait, and past 1 MiB the tool says how many it",
+    "lost. Redirected to a file (launcher-trace ... > trace.txt) the text is UTF-8.",
 };
 
 struct LaunchPlan {
@@ -255,10 +258,21 @@ std::u16string Quoted(const std::u16string& path) {
     return u"\"" + path + u"\"";
 }
 
+// The launcher beside the tool: the one of the tool's own machine, as the release pairs
+// them (launcher.exe with launcher-trace.exe, launcher64.exe with launcher-trace64.exe),
+// else the other one; the first named when neither lies there.
+std::u16string LauncherBesideTheTool() {
+    const std::u16string folder = ThisProgramFolder();
+    const bool wide = sizeof(void*) == 8;
+    const std::u16string own = folder + (wide ? u"launcher64.exe" : u"launcher.exe");
+    const std::u16string other = folder + (wide ? u"launcher.exe" : u"launcher64.exe");
+    return IsFile(own) || !IsFile(other) ? own : other;
+}
+
 int RunLauncher(const ToolRequest& request) {
     LaunchPlan plan;
-    plan.program = FullPathOf(request.launcher.empty() ? ThisProgramFolder() + u"launcher.exe"
-                                                       : request.launcher);
+    plan.program =
+        FullPathOf(request.launcher.empty() ? LauncherBesideTheTool() : request.launcher);
     plan.folder = FullPathOf(request.folder.empty() ? u"." : request.folder);
     if (!IsFile(plan.program)) {
         return Refuse("no launcher at " + Utf8Of(plan.program) +
