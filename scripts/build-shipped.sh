@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the shipped programs (scripts/shipped-programs.sh) from scratch or on an earlier
-# build in ROOT: ROOT/win32/launcher.exe (32-bit), ROOT/win64/launcher.exe (64-bit) and
-# ROOT/win32/launcher-trace.exe (32-bit, for both), nothing else.
+# build in ROOT: ROOT/win32/launcher.exe (32-bit), ROOT/win64/launcher.exe (64-bit), and
+# beside each its trace tool launcher-trace.exe (either one runs either launcher), nothing else.
 # The brand comes from the environment (make dist passes its variables on), each setting
 # handed over on every run so that none is left from an earlier one:
 #   BRAND_ICON         an .ico file, relative to the current directory or absolute

@@ -3,7 +3,7 @@
 # release archive: OUTPUT_DIR/launcher-tests-<version>-win32.zip and -win64.zip, each with
 # the shipped programs exactly as the release archive holds them (the bundles column of
 # scripts/shipped-programs.sh: launcher.exe in the 32-bit one, launcher64.exe in the 64-bit
-# one, the trace tool launcher-trace.exe in both; checked byte for byte after packing),
+# one, the trace tool of the same machine beside it; checked byte for byte after packing),
 # every test program of the Windows side that runs there, and run-tests.cmd at the top.
 # Reproducible as the release archive is: fixed file times, order and attributes.
 #   make-windows-tests.sh WIN32_BUILD_DIR WIN64_BUILD_DIR RELEASE OUTPUT_DIR
@@ -45,6 +45,7 @@ programs=(
     tests/windows/probe_target_amd64.exe
     tests/e2e/e2e_tests.exe
     tests/e2e/launcher_trace_tests.exe
+    tests/e2e/e2e_launcher_trace_small_queue.exe
     tests/e2e/e2e_crash_program.exe
     tests/e2e/e2e_crash_program_default_dll_search.exe
     tests/e2e/e2e_launcher_default_dll_search.exe

@@ -3,7 +3,8 @@
 # there (built as <target>.exe at the top of that build), and the test bundles that carry
 # it beside their suites. Sourced by the scripts that build, pack and check a release.
 shipped_programs=(
-    "launcher.exe       win32 launcher       win32"
-    "launcher64.exe     win64 launcher       win64"
-    "launcher-trace.exe win32 launcher-trace win32,win64"
+    "launcher.exe         win32 launcher       win32"
+    "launcher64.exe       win64 launcher       win64"
+    "launcher-trace.exe   win32 launcher-trace win32"
+    "launcher-trace64.exe win64 launcher-trace win64"
 )

@@ -332,6 +332,16 @@ for row in "launcher.exe win32 i686 pei-i386" "launcher64.exe win64 x86_64 pei-x
         > /dev/null || fail "$program fails the shipped-program checks"
     holds_text "$root/unpacked/$program" "$program" || fail "$program does not name itself in its version resource"
 done
+# The trace tools lie beside the launchers, in folders others may write to: like them, they
+# import KERNEL32 and the C runtime alone and load the rest from System32 when needed.
+for row in "launcher-trace.exe i686" "launcher-trace64.exe x86_64"; do
+    read -r program triplet <<<"$row"
+    imports=$("$triplet-w64-mingw32-objdump" -p "$root/unpacked/$program" |
+        sed -n 's/^[[:space:]]*DLL Name: //p' | paste -sd ' ')
+    echo "release check: $program imports at start: $imports"
+    [[ "${imports,,}" == "kernel32.dll msvcrt.dll" ]] \
+        || fail "$program imports $imports at start (expected KERNEL32.dll and msvcrt.dll only)"
+done
 
 # ---- Unsigned: the programs as built --------------------------------------------------------
 make_dist "$root/unsigned-dist" > "$root/make-dist-unsigned.log" 2>&1 \
@@ -588,7 +598,7 @@ fi
 # ---- Under Wine: the names and the icon, and the typical case -------------------------------
 "$here/scripts/with-wine-display.sh" "$here/tests/release/check-under-wine.sh" \
     "$root/unpacked/launcher.exe" "$root/unpacked/launcher64.exe" "$root/unpacked/launcher-trace.exe" \
-    || fail "the signed, branded programs fail under Wine"
+    "$root/unpacked/launcher-trace64.exe" || fail "the signed, branded programs fail under Wine"
 
 # ---- Bad brand input -------------------------------------------------------------------------
 printf 'This file is no icon.\r\n' > "$root/not-an-icon.ico"
