@@ -8,8 +8,10 @@
 //       placeholders a thousand times (the plain rounds would hold 2 GB), parameter 4
 //       empty, so the target gets the short line of no parameters;
 //   (e) the same chain with parameter 4 one byte: 10^9 bytes, so nothing is started;
-// and prints the median and spread of each, the ratios to (a), and the peak working set
-// of each started process (the target's, the launcher's, cmd.exe's).
+//   (f) launcher-trace.exe running (b) as a deployer does, its output to a file;
+// and prints the median and spread of each, the ratios to (a), what the trace tool adds
+// to the launcher's run (f/b), and the peak working set of each started process (the
+// target's, the launcher's, cmd.exe's, the tool's).
 //
 // Before timing, one check round proves each way really starts the target: the target
 // must write received.txt into its current directory (the demo target does), and the
@@ -18,13 +20,14 @@
 // 0. A launcher that showed a message box instead would fail the check.
 //
 //   launch_cost.exe [--rounds N] [--warmup N] [--memory-rounds N] [--target PATH]
-//                   [--folder PATH] [--launcher PATH]...
+//                   [--folder PATH] [--launcher PATH]... [--trace-tool PATH]
 // Defaults: 20 timed rounds after 3 warm-up rounds, then 5 rounds that sample the
-// working set (see process_run.h); launcher.exe and demo_target.exe in the
-// directory above this program; the folder launch-cost-folder beside this program.
+// working set (see process_run.h); launcher.exe, launcher-trace.exe and demo_target.exe
+// in the directory above this program; the folder launch-cost-folder beside this program.
 // Each --launcher adds one launcher to compare (b, b2, ...); the first replaces the
 // default and is the one that runs the feeding chains. Exit code 0 after the table, 1 when a check fails, 2 on a usage error.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +51,7 @@ constexpr std::string_view kParameterText = "4711 \"Q 2\"";
 constexpr std::string_view kTargetName = "KXMain.exe";
 constexpr std::string_view kBatchName = "launch.bat";
 constexpr std::string_view kReceivedName = "received.txt";
+constexpr std::string_view kTraceOutputName = "trace.txt";
 
 struct Options {
     int rounds = 20;
@@ -56,6 +60,7 @@ struct Options {
     std::string target;
     std::string folder;
     std::vector<std::string> launchers;
+    std::string traceTool;
 };
 
 // The feeding chain's parameters 1 to 3: "%2", "%3" and "%4", a thousand times each.
@@ -81,6 +86,7 @@ struct Way {
     // for the batch file, which is not compared, and for a way that starts nothing.
     std::string sameAs;
     bool startsNothing = false;
+    std::string output;  // where its standard output goes; empty: where the bench's goes
     std::vector<double> milliseconds;
     std::vector<double> peakWorkingSet;
 };
@@ -103,6 +109,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const std::string here = ThisProgramDirectory();
     options.target = here + "\\..\\demo_target.exe";
     options.folder = here + "\\launch-cost-folder";
+    options.traceTool = here + "\\..\\launcher-trace.exe";
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -121,6 +128,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.folder = value;
         } else if (option == "--launcher") {
             options.launchers.push_back(value);
+        } else if (option == "--trace-tool") {
+            options.traceTool = value;
         } else {
             return false;
         }
@@ -132,6 +141,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         launcher = FullPath(launcher);
     }
     options.target = FullPath(options.target);
+    options.traceTool = FullPath(options.traceTool);
     options.folder = FullPath(options.folder);
     return options.rounds > 0 && options.warmup >= 0 && options.memoryRounds >= 0;
 }
@@ -260,16 +270,22 @@ std::vector<Way> WaysToStart(const Options& options) {
     ways.push_back(MakeWay("(e)", "feeding chain, too long", launcher,
                            "\"" + launcher + "\" " + ParameterText(FeedingChain("x"))));
     ways.back().startsNothing = true;
+    ways.push_back(MakeWay("(f)", "(b) through launcher-trace", options.traceTool,
+                           "\"" + options.traceTool + "\" --launcher \"" + launcher + "\" " +
+                               std::string(kParameterText)));
+    ways.back().sameAs = direct;
+    ways.back().output = options.folder + "\\" + std::string(kTraceOutputName);
     return ways;
 }
 
 // Starts `application` with `commandLine` in the folder; what the target wrote, or the
 // empty text when no target ran.
 std::string StartAndRead(const Options& options, const std::string& application,
-                         const std::string& commandLine, ProcessRun& run) {
+                         const std::string& commandLine, ProcessRun& run,
+                         const std::string& output = "") {
     const std::string received = options.folder + "\\" + std::string(kReceivedName);
     DeleteFileA(received.c_str());
-    run = RunProcess(application, commandLine, options.folder, Watch::kTime);
+    run = RunProcess(application, commandLine, options.folder, Watch::kTime, output);
     const std::string got = ReadFile(received);
     DeleteFileA(received.c_str());
     return got;
@@ -281,7 +297,8 @@ std::string StartAndRead(const Options& options, const std::string& application,
 bool CheckRound(const Options& options, const std::vector<Way>& ways) {
     for (const Way& way : ways) {
         ProcessRun run;
-        const std::string got = StartAndRead(options, way.application, way.commandLine, run);
+        const std::string got =
+            StartAndRead(options, way.application, way.commandLine, run, way.output);
         if (way.startsNothing) {
             if (!run.started || run.exitCode != 0 || !got.empty()) {
                 std::printf("check failed: %s %s must start nothing and end with 0; it %s, "
@@ -322,7 +339,7 @@ bool RunRounds(const Options& options, std::vector<Way>& ways, int rounds, Watch
         for (std::size_t k = 0; k < ways.size(); ++k) {
             Way& way = ways[(static_cast<std::size_t>(round) + k) % ways.size()];
             const ProcessRun run =
-                RunProcess(way.application, way.commandLine, options.folder, watch);
+                RunProcess(way.application, way.commandLine, options.folder, watch, way.output);
             if (!run.started) {
                 std::printf("%s %s did not start\n", way.label.c_str(), way.what.c_str());
                 return false;
@@ -384,8 +401,15 @@ void PrintTable(const Options& options, const std::vector<Way>& ways) {
         }
         std::printf("\n");
     }
+    // What the trace tool adds to a run of the launcher: one more process start at least.
+    const auto tool = std::find_if(ways.begin(), ways.end(), [](const Way& way) { return way.label == "(f)"; });
+    if (tool != ways.end()) {
+        std::printf("  f/b: time %.2f, the launcher through launcher-trace against the launcher "
+                    "alone   (goal: at most 1.6)\n",
+                    Summarize(tool->milliseconds).median / Summarize(ways[1].milliseconds).median);
+    }
     for (const Way& way : ways) {
-        if (way.label[1] == 'b') {
+        if (way.label[1] == 'b' || way.label == "(f)") {
             const double size = FileSize(way.application);
             std::printf("  %-4s %s: %.0f bytes (%.1f KiB)\n", way.label.c_str(),
                         way.application.c_str(), size, size / 1024.0);
@@ -399,7 +423,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::printf("usage: launch_cost.exe [--rounds N] [--warmup N] [--memory-rounds N] "
-                    "[--target PATH] [--folder PATH] [--launcher PATH]...\n");
+                    "[--target PATH] [--folder PATH] [--launcher PATH]... [--trace-tool PATH]\n");
         return 2;
     }
     if (!LayOutFolder(options)) {

@@ -25,7 +25,7 @@ std::size_t PeakWorkingSet(HANDLE process) {
 }  // namespace
 
 ProcessRun RunProcess(const std::string& application, const std::string& commandLine,
-                      const std::string& directory, Watch watch) {
+                      const std::string& directory, Watch watch, const std::string& output) {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -34,8 +34,22 @@ ProcessRun RunProcess(const std::string& application, const std::string& command
 
     LARGE_INTEGER before;
     QueryPerformanceCounter(&before);
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    const OwnedHandle file(output.empty()
+                               ? nullptr
+                               : CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                             &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                             nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        return run;
+    }
+    if (file.get() != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = file.get();
+        startup.hStdError = file.get();
+    }
     if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), writable.data(),
-                        nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                        nullptr, nullptr, !output.empty(), NORMAL_PRIORITY_CLASS, nullptr,
                         directory.c_str(), &startup, &process)) {
         return run;
     }

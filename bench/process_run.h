@@ -21,6 +21,7 @@ struct ProcessRun {
 enum class Watch { kTime, kMemory };
 
 // `application` may be empty (the first token of `commandLine` names the program).
-// `directory` is the started program's current directory.
+// `directory` is the started program's current directory. With `output` named, the
+// program's standard output and error go to that file, made anew, as `> file` does.
 ProcessRun RunProcess(const std::string& application, const std::string& commandLine,
-                      const std::string& directory, Watch watch);
+                      const std::string& directory, Watch watch, const std::string& output = "");

@@ -2,7 +2,8 @@
 # Runs launch_cost.exe for the 32- and 64-bit programs in the project's Wine prefix, one
 # Wine server kept up for the whole run, and shows each launcher.exe's size and the DLLs
 # it imports at start. No display is needed: a launcher that showed a box would fail the
-# bench's check round. Arguments go to launch_cost.exe (e.g. --rounds 40).
+# bench's check round. The trace tool's imports at start are shown the same way.
+# Arguments go to launch_cost.exe (e.g. --rounds 40).
 # LAUNCHER_BUILD_ROOT names the build tree (default build/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,9 @@ for arch in win32 win64; do
         win64) objdump=x86_64-w64-mingw32-objdump ;;
     esac
     (cd "$root/$arch" && wine bench/launch_cost.exe "$@" </dev/null)
-    imports=$("$objdump" -p "$root/$arch/launcher.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | paste -sd ' ')
-    echo "  imports at start: $imports"
+    for program in launcher.exe launcher-trace.exe; do
+        imports=$("$objdump" -p "$root/$arch/$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | paste -sd ' ')
+        echo "  $program imports at start: $imports"
+    done
     echo
 done

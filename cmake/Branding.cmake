@@ -77,16 +77,36 @@ function(launcher_check_icon path)
     endforeach()
 endfunction()
 
-# Fails unless `value` is UTF-8 text without control characters; `what` names it.
+# The most UTF-16 units one brand name may take: the version resource counts its whole size
+# in 16 bits, so three names of this length and the fixed entries still fit in 65,535 bytes.
+set(LAUNCHER_BRAND_TEXT_MOST 10000)
+
+# Fails unless `value` is UTF-8 text without control characters, of at most
+# LAUNCHER_BRAND_TEXT_MOST UTF-16 units; `what` names it.
 function(launcher_check_brand_text what value)
+    set(too_long "The brand's ${what} is longer than a version resource holds: at most "
+                 "${LAUNCHER_BRAND_TEXT_MOST} characters (UTF-16 units) for each name.")
+    # Three bytes of UTF-8 make at least one UTF-16 unit: a longer text need not be read.
+    string(LENGTH "${value}" bytes)
+    math(EXPR most_bytes "3 * ${LAUNCHER_BRAND_TEXT_MOST}")
+    if(bytes GREATER most_bytes)
+        message(FATAL_ERROR ${too_long})
+    endif()
     string(HEX "${value}" hex)
     string(LENGTH "${hex}" digits)
     set(continuations 0)
+    set(units 0)
     set(at 0)
     while(at LESS digits)
         string(SUBSTRING "${hex}" ${at} 2 byte)
         math(EXPR byte "0x${byte}")
         math(EXPR at "${at} + 2")
+        if(byte LESS 128 OR byte GREATER 191)
+            math(EXPR units "${units} + 1")
+        endif()
+        if(byte GREATER_EQUAL 240)
+            math(EXPR units "${units} + 1")
+        endif()
         if(continuations GREATER 0)
             if(byte LESS 128 OR byte GREATER 191)
                 break()
@@ -107,6 +127,9 @@ function(launcher_check_brand_text what value)
     endwhile()
     if(at LESS digits OR continuations GREATER 0)
         message(FATAL_ERROR "The brand's ${what} \"${value}\" is not UTF-8 text.")
+    endif()
+    if(units GREATER LAUNCHER_BRAND_TEXT_MOST)
+        message(FATAL_ERROR ${too_long})
     endif()
 endfunction()
 

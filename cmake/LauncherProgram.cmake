@@ -17,7 +17,33 @@
 # test-only variant runs in the system's ANSI code page, as the launcher does on a Windows
 # that does not honour the setting.
 
-set(LAUNCHER_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+# The project version as a version resource and a manifest hold it: four numbers of 16 bits
+# (FILEVERSION 1,0,0,0 and 1.0.0.0 for 1.0.0), the same numbers its text gives.
+if(NOT PROJECT_VERSION MATCHES "^(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))?$")
+    message(FATAL_ERROR "The project version ${PROJECT_VERSION} cannot stand in a version resource: it must be "
+                        "three or four whole numbers of 0 to 65535, without leading zeros (as 1.0.0 or 1.0.0.7).")
+endif()
+set(LAUNCHER_VERSION_NUMBERS "")
+foreach(part MAJOR MINOR PATCH TWEAK)
+    set(number "${PROJECT_VERSION_${part}}")
+    if(number STREQUAL "")
+        set(number 0)
+    endif()
+    if(number GREATER 65535)
+        message(FATAL_ERROR "The project version ${PROJECT_VERSION} cannot stand in a version resource: "
+                            "${number} is more than 65535, the most each of its numbers can be.")
+    endif()
+    list(APPEND LAUNCHER_VERSION_NUMBERS ${number})
+endforeach()
+list(JOIN LAUNCHER_VERSION_NUMBERS "." LAUNCHER_VERSION_QUAD)
+list(JOIN LAUNCHER_VERSION_NUMBERS "," LAUNCHER_VERSION_NUMBERS)
+# The name each program has in the release (OriginalFilename): the 64-bit build's launcher
+# ships as launcher64.exe.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(LAUNCHER_ORIGINAL_FILENAME launcher64.exe)
+else()
+    set(LAUNCHER_ORIGINAL_FILENAME launcher.exe)
+endif()
 set(LAUNCHER_RESOURCE_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/../program/resources")
 # The manifest's setting that makes every ANSI call speak UTF-8.
 set(LAUNCHER_UTF8_CODE_PAGE_SETTING [=[

@@ -12,7 +12,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 
 # A shipped program: optimised for size across its files (cmake/ShippedCode.cmake), stripped,
-# and its unused sections dropped.
+# and its unused sections dropped. Terminal-server aware, as Windows' own linker makes every
+# program: without the flag a Remote Desktop Session Host takes it for a program older than
+# terminal servers and maps a Windows folder, INI files and registry of its own for it.
 function(launcher_set_release_link_options target)
-    target_link_options(${target} PRIVATE -s -fuse-linker-plugin ${LAUNCHER_SHIPPED_SIZE_OPTIONS})
+    target_link_options(${target} PRIVATE -s -fuse-linker-plugin -Wl,--tsaware
+                        ${LAUNCHER_SHIPPED_SIZE_OPTIONS})
 endfunction()

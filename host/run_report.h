@@ -36,6 +36,11 @@ struct RunReport {
     // The short form Windows gave opens another file than the path tested (pathTooLong
     // is then set too: no form of the path is left to start it by).
     bool shortFormNamesAnother = false;
+    // A path beyond the limit whose short form was tried: the error with which Windows
+    // refused the whole path before it, and the system's text for it (0 and empty where
+    // the short form was not tried). The error and text above are then the short form's.
+    std::uint32_t wholePathError = 0;
+    std::string wholePathErrorText{};
 };
 
 // ERROR_ELEVATION_REQUIRED: the program asks to run as administrator, and the launcher

@@ -44,36 +44,55 @@ std::string ExitCodeText(std::uint32_t code) {
 
 // How the outcome lines name the start they report: the ordinary one, or the one as
 // administrator that follows a start Windows refused for want of those rights.
+// The start as administrator also names each refusal of a form: there any refusal but a
+// declined prompt leads on to the next form, so the error is not the length's alone. The
+// ordinary start tries the short form only after a refusal for length, which the line of
+// the path's length says.
 struct StartWording {
     std::string_view failed;
     std::string_view waitFailed;
     std::string_view noProcess;
     std::string_view ended;
+    bool namesRefusals;
 };
 constexpr StartWording kOrdinaryStart{kTraceStartFailed, kTraceWaitFailed, kTraceNoProcess,
-                                      kTraceEnded};
+                                      kTraceEnded, false};
 constexpr StartWording kElevatedStart{kTraceElevatedStartFailed, kTraceElevatedWaitFailed,
-                                      kTraceElevatedNoProcess, kTraceElevatedEnded};
+                                      kTraceElevatedNoProcess, kTraceElevatedEnded, true};
 
-// The system's text with its "%1" standing for the program's path.
-void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run,
-                  const std::string& path) {
-    const std::string withCode = std::string(what) + ": error " + std::to_string(run.error);
-    if (run.errorText.empty()) {
+// The system's text with its "%1" standing for the path Windows was handed.
+void TraceError(const HostOperations& host, std::string_view what, std::uint32_t error,
+                const std::string& errorText, const std::string& path) {
+    const std::string withCode = std::string(what) + ": error " + std::to_string(error);
+    if (errorText.empty()) {
         Trace(host, withCode);
     } else {
-        Trace(host, withCode, WithInsertFilled(run.errorText, path));
+        Trace(host, withCode, WithInsertFilled(errorText, path));
     }
+}
+
+void TraceFailure(const HostOperations& host, std::string_view what, const RunReport& run,
+                  const std::string& path) {
+    TraceError(host, what, run.error, run.errorText, path);
 }
 
 // A path longer than Windows starts a program by: the form it was started by and the
 // line that carried it, or why nothing was started and what takes the product instead (a
 // folder short enough).
-void TracePathForm(const HostOperations& host, const RunReport& run, const std::string& target,
+void TracePathForm(const HostOperations& host, const RunReport& run, const StartWording& start,
+                   const std::string& path, const std::string& target,
                    std::string_view arguments) {
     const std::string length = std::string(kTracePathLengthLead) + std::to_string(run.pathLength) +
                                std::string(kTracePathLengthMiddle) +
                                std::to_string(kLongestAnsiPath) + std::string(kTracePathLengthEnd);
+    if (start.namesRefusals && run.wholePathError != 0) {
+        TraceError(host, kTraceShellRefusedWholePath, run.wholePathError, run.wholePathErrorText,
+                   path);
+        if (run.pathTooLong && !run.shortFormNamesAnother && !run.shortForm.empty()) {
+            TraceError(host, kTraceShellRefusedShortForm, run.error, run.errorText,
+                       run.shortForm);
+        }
+    }
     if (run.shortFormNamesAnother) {
         Trace(host, std::string(kTraceNoFormLead) + length + std::string(kTraceShortFormNamesAnother),
               run.shortForm);
@@ -99,7 +118,7 @@ void TraceRun(const HostOperations& host, const RunReport& run, const StartWordi
                         std::string(kTraceLineTooLongEnd));
         return;
     }
-    TracePathForm(host, run, target, arguments);
+    TracePathForm(host, run, start, path, target, arguments);
     if (run.pathTooLong) {
         return;
     }

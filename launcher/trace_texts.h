@@ -97,3 +97,10 @@ inline constexpr std::string_view kTraceElevatedNoProcess =
     "target started as administrator, but Windows gave no process to wait for";
 inline constexpr std::string_view kTraceElevatedEnded =
     "target started as administrator and ended with exit code ";
+// The start as administrator in a deep folder tries the short form after any refusal of
+// the whole path but a declined prompt, and names each refusal: "the shell refused the
+// whole path: error <code>" and the system's text, before the line of the short form; and
+// where the shell refuses that too, "the shell refused the short form: error <code>" and
+// its text, before the line that says this Windows starts it by neither.
+inline constexpr std::string_view kTraceShellRefusedWholePath = "the shell refused the whole path";
+inline constexpr std::string_view kTraceShellRefusedShortForm = "the shell refused the short form";

@@ -6,6 +6,7 @@ constexpr std::uint32_t kFileNotFound = 2;
 constexpr std::uint32_t kPathNotFound = 3;
 constexpr std::uint32_t kInvalidName = 123;
 constexpr std::uint32_t kFilenameExceedsRange = 206;
+constexpr std::uint32_t kDeclined = 1223;
 
 }  // namespace
 
@@ -22,8 +23,13 @@ bool RefusedForLength(std::uint32_t error) {
            error == kFilenameExceedsRange;
 }
 
-std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error) {
-    if (refused == PathForm::Whole && RefusedForLength(error)) {
+bool RefusedButNotDeclined(std::uint32_t error) {
+    return error != 0 && error != kDeclined;
+}
+
+std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error,
+                                      LeadsOnRule leadsOn) {
+    if (refused == PathForm::Whole && leadsOn(error)) {
         return PathForm::Short;
     }
     return std::nullopt;

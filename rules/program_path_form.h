@@ -30,6 +30,16 @@ PathForm FirstStartForm(std::size_t length);
 // Whether `error` is one with which Windows refuses a path for its length (below).
 bool RefusedForLength(std::uint32_t error);
 
+// The start as administrator: whether another form may start where one was refused with
+// `error`. The shell's answer for a path past what it takes is known on no Windows for
+// sure (Wine 8's is error 3, Wine 10's error 5), so every refusal but the person's
+// decline at the prompt (ERROR_CANCELLED, 1223) leads on: never a second prompt.
+bool RefusedButNotDeclined(std::uint32_t error);
+
+// Which refusals lead on to another form: RefusedForLength for the ordinary start,
+// RefusedButNotDeclined for the start as administrator.
+using LeadsOnRule = bool (*)(std::uint32_t error);
+
 // The form a start tries after `refused` failed with the Windows error `error`, or none:
 // after the whole path, the short form, but only when the error is one with which Windows
 // refuses a path for its length (ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND, which the
@@ -37,8 +47,10 @@ bool RefusedForLength(std::uint32_t error);
 // one gives under Wine, and ERROR_FILENAME_EXCED_RANGE); any other failure (access
 // denied, no program, elevation required) is the file's own and is the answer. A name
 // that is invalid indeed has no short form, so its error stands (the caller's part).
-// Nothing after the path as given or the short form.
-std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error);
+// Nothing after the path as given or the short form. `leadsOn` puts another rule in place
+// of the errors of length (the start as administrator's).
+std::optional<PathForm> NextStartForm(PathForm refused, std::uint32_t error,
+                                      LeadsOnRule leadsOn = RefusedForLength);
 
 // Whether a short form of `length` UTF-16 units can be started: one no shorter than the
 // limit (a volume that keeps no short names gives the path itself) cannot.

@@ -293,6 +293,25 @@ def figure_bench_targets(runs, document, arch):
     raise MissingRun(f"the document's launch-cost sample states no targets for {bits}")
 
 
+BENCH_GOAL = re.compile(r"^\s*f/b: time ([\d.]+),.*\(goal: at most ([\d.]+)\)")
+
+
+def figure_bench_goal(runs, document, arch):
+    """"met" or "missed": the launcher through launcher-trace against the launcher alone
+    (f/b), as the document's own launch-cost sample shows it, against its goal."""
+    bits = {"win32": "32-bit", "win64": "64-bit"}[arch]
+    section = None
+    for line in document:
+        head = re.search(r"Launch cost under Wine, (\d\d-bit)", line)
+        if head:
+            section = head.group(1)
+        shown = BENCH_GOAL.match(line)
+        if shown and section == bits:
+            ratio, goal = map(float, shown.groups())
+            return "met" if ratio <= goal else "missed"
+    raise MissingRun(f"the document's launch-cost sample states no goal for {bits}")
+
+
 def check_test_minutes(shown):
     """make test's time so far (its documentation check is its last step) against the
     range the text gives, "A to B"; only inside make test, which sets the start."""
@@ -321,6 +340,7 @@ FIGURES = {
     "release-file-count": figure_release_files,
     "files": figure_files,
     "bench-targets": figure_bench_targets,
+    "bench-goal": figure_bench_goal,
 }
 
 

@@ -25,6 +25,12 @@ if [[ ${1:-} == --drawn-frames && ! -f "$WINEPREFIX/drawn-frames" ]]; then
     touch "$WINEPREFIX/drawn-frames"
     started=true
 fi
+# The administrative share \\localhost\C$ that Windows gives an administrator: the tests
+# of programs on a network share use it. Wine finds a share at dosdevices/unc/SERVER/SHARE.
+if [[ ! -e "$WINEPREFIX/dosdevices/unc/localhost/c\$" ]]; then
+    mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
+    ln -sfn ../../../drive_c "$WINEPREFIX/dosdevices/unc/localhost/c\$"
+fi
 # Once, after both: the prefix's Wine server gone, a program started later on a virtual
 # screen starts Wine's services on that screen.
 if $started; then

@@ -3,6 +3,30 @@
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
 
+namespace {
+
+bool HighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool LowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A surrogate that is not half of a pair: no character in any code page.
+bool HoldsUnpairedSurrogate(std::wstring_view wide) {
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (HighSurrogate(wide[i]) && i + 1 < wide.size() && LowSurrogate(wide[i + 1])) {
+            ++i;
+        } else if (HighSurrogate(wide[i]) || LowSurrogate(wide[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 AnsiText AnsiTextOf(std::wstring_view wide) {
     AnsiText text;
     if (wide.empty()) {
@@ -24,6 +48,6 @@ AnsiText AnsiTextOf(std::wstring_view wide) {
     text.bytes.assign(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_ACP, flags, wide.data(), size, text.bytes.data(), length, nullptr,
                         askDefaulted);
-    text.exact = defaulted == FALSE;
+    text.exact = defaulted == FALSE && !HoldsUnpairedSurrogate(wide);
     return text;
 }

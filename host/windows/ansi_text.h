@@ -11,11 +11,13 @@
 struct AnsiText {
     std::string bytes;
     // Every character has its own form in the code page. False when one had none and
-    // became the code page's default character "?", which no file name can hold.
+    // became the code page's default character "?", which no file name can hold, or
+    // U+FFFD in UTF-8: an unpaired surrogate (a name NTFS allows) is no character, and
+    // the text with U+FFFD in its place names another file.
     bool exact = true;
 };
 
 // `wide` in the process's ANSI code page, however long. In UTF-8 every character converts
-// exactly (an unpaired surrogate becomes U+FFFD, as in Windows' own copies). In any other
-// code page a character it lacks becomes "?", never a look-alike.
+// exactly, and an unpaired surrogate becomes U+FFFD, as in Windows' own copies. In any
+// other code page a character it lacks becomes "?", never a look-alike.
 AnsiText AnsiTextOf(std::wstring_view wide);

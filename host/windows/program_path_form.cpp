@@ -21,7 +21,8 @@ void Tried(RunReport& report, DWORD error) {
 
 }  // namespace
 
-RunReport StartInFittingForm(const std::string& path, StartCall start, void* context) {
+RunReport StartInFittingForm(const std::string& path, StartCall start, void* context,
+                             LeadsOnRule leadsOn) {
     RunReport report;
     const std::optional<std::wstring> wide = WideOf(path);
     // Bytes that are no text of the code page go over as they are: no other form of
@@ -33,7 +34,8 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
     report.pathLength = wide->size();
     const std::string directory = WindowsCurrentDirectory(nullptr);
     Tried(report, start(context, path, directory.c_str()));
-    if (report.started || NextStartForm(PathForm::Whole, report.error) != PathForm::Short) {
+    if (report.started ||
+        NextStartForm(PathForm::Whole, report.error, leadsOn) != PathForm::Short) {
         return report;
     }
     // A file that cannot be found has no short form; the whole path's error stands.
@@ -41,6 +43,8 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
     if (shortPath.empty()) {
         return report;
     }
+    report.wholePathError = report.error;
+    report.wholePathErrorText = SystemErrorText(report.error);
     const std::optional<std::string> shortForm = FittingShortForm(shortPath);
     if (!shortForm) {
         report.pathTooLong = true;
@@ -56,6 +60,6 @@ RunReport StartInFittingForm(const std::string& path, StartCall start, void* con
     // The file is there (its short form was just read), yet this Windows refuses the
     // short form too, as a 32-bit process under Wine does for a program whose whole path
     // is too long: it takes neither form.
-    report.pathTooLong = !report.started && RefusedForLength(report.error);
+    report.pathTooLong = !report.started && leadsOn(report.error);
     return report;
 }

@@ -4,7 +4,7 @@
 // at once and shows nothing. What Windows answered goes back in the report: the error
 // and its text when the start or the wait failed, else the program's exit code. A path
 // too long for Windows to start a program by is started by the form it takes
-// (program_path_form.h).
+// (program_path_form.h). A line longer than Windows holds is refused before any start.
 
 #include "host/windows/create_target_process.h"
 #include "host/windows/owned_handle.h"
@@ -23,43 +23,52 @@ struct ProcessStart {
     const std::string& arguments;
     PROCESS_INFORMATION process{};
     bool wideLine = false;  // the last form's line was past what the ANSI call carries
-    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
+
+// The wide call: `commandLine` converted as the ANSI call converts it, in `directory`
+// (the launcher's own where null), and `program`, where not empty, named to Windows in its
+// extended-length form as well, so Windows opens that very file and makes no long name of
+// it again: Wine 8 does for a short form, cuts that name at 260 characters and refuses
+// the start (error 123).
+bool CreateByWideCall(const std::string& program, const std::string& commandLine,
+                      const char* directory, PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup = TargetStartupInfoWide();
+    std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
+    const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
+    const std::wstring named =
+        program.empty() ? std::wstring() : ExtendedLengthPath(WideAsAnsiCallsConvert(program));
+    return CreateTargetProcessIn(named.empty() ? nullptr : named.c_str(), wideLine.data(),
+                                 directory ? wideDirectory.c_str() : nullptr, startup, process);
+}
 
 // The command line is the program's form in quotes, two blanks and the arguments. With
 // no directory given, the start is the one every path within the limit has always had;
 // with one, the wide call, which (unlike the ANSI one under Wine) starts a short form in
 // the long folder given; the wide call too for a line the ANSI one would cut
-// (CarriedByAnsiCall), in the launcher's own directory.
+// (CarriedByAnsiCall), in the launcher's own directory, and for a link name or
+// application id that the code page cannot write exactly (startup_record.h).
 DWORD StartInForm(void* context, const std::string& program, const char* directory) {
     ProcessStart& start = *static_cast<ProcessStart*>(context);
     // CreateProcess may write into the command line, so it gets a writable copy.
     std::string commandLine = BuildCommandLine(program, start.arguments);
     bool created = false;
     start.wideLine = !CarriedByAnsiCall(commandLine.size());
-    if (directory == nullptr && !start.wideLine) {
+    if (directory == nullptr && !start.wideLine && !TargetTitleNeedsWideCall()) {
         STARTUPINFOA startup = TargetStartupInfo();
         created = CreateTargetProcess(commandLine.data(), startup, start.process);
-    } else {
-        STARTUPINFOW startup = TargetStartupInfoWide();
-        std::wstring wideLine = WideAsAnsiCallsConvert(commandLine);
-        if (!HeldByWindows(wideLine.size())) {
-            start.lineTooLong = true;
-            return ERROR_INVALID_PARAMETER;
+        // A path within the limit that names folders by their short forms, deeper than
+        // the limit in their long ones: Wine 8 refuses it as above. The same line again by
+        // the wide call, the program named by its extended-length form; Windows never
+        // refuses such a path, and one that is invalid indeed is refused again.
+        if (!created && GetLastError() == ERROR_INVALID_NAME) {
+            created = CreateByWideCall(program, commandLine, nullptr, start.process);
         }
-        const std::wstring wideDirectory = WideAsAnsiCallsConvert(directory ? directory : "");
-        // Beside a folder given, a form that fits is the path's short form. It is named to
-        // Windows in its extended-length form as well, so Windows opens that very file and
-        // makes no long name of it again: Wine 8 does, cuts that name at 260 characters
-        // and refuses the start (error 123).
-        const std::wstring wideProgram = WideAsAnsiCallsConvert(program);
-        const std::wstring shortProgram = directory != nullptr && ShortFormFits(wideProgram.size())
-                                              ? ExtendedLengthPath(wideProgram)
-                                              : std::wstring();
-        created = CreateTargetProcessIn(shortProgram.empty() ? nullptr : shortProgram.c_str(),
-                                        wideLine.data(),
-                                        directory ? wideDirectory.c_str() : nullptr, startup,
-                                        start.process);
+    } else {
+        // Beside a folder given, a form that fits is the path's short form.
+        const bool namesShortForm =
+            directory != nullptr && ShortFormFits(WideAsAnsiCallsConvert(program).size());
+        created = CreateByWideCall(namesShortForm ? program : std::string(), commandLine,
+                                   directory, start.process);
     }
     if (!created) {
         const DWORD error = GetLastError();
@@ -71,12 +80,17 @@ DWORD StartInForm(void* context, const std::string& program, const char* directo
 }  // namespace
 
 RunReport WindowsRunAndWait(void*, const std::string& path, const std::string& arguments) {
+    // Longer than Windows holds, by whichever call it would go: never handed over. The
+    // whole path's line is the longest of the forms.
+    const std::string line = BuildCommandLine(path, arguments);
+    if (!LineHeldByWindows(line)) {
+        return LineTooLong(CarriedByAnsiCall(line.size()));
+    }
     ProcessStart start{arguments};
     RunReport tried = StartInFittingForm(path, StartInForm, &start);
     tried.wideLine = start.wideLine;
-    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
+        return StartFailed(tried.error, tried);
     }
     // Declared thread first: the process handle is closed first, then the thread's.
     const OwnedHandle thread(start.process.hThread);

@@ -8,7 +8,9 @@
 // (interface_libraries.h): a run that starts its target the ordinary way never loads
 // them, and the program imports neither at start. A path too long for the ANSI calls is
 // handed over in the form this Windows takes (program_path_form.h), as for the ordinary
-// start. What Windows answered goes back in the report.
+// start, and there any refusal of the whole path but a declined prompt leads on to the
+// short form. A line longer than Windows holds is refused before any start. What Windows
+// answered goes back in the report.
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -78,7 +80,6 @@ struct ElevatedStart {
     ShellShowRecord shown;
     HANDLE process = nullptr;
     bool wideLine = false;  // the last form's line was past what the ANSI call carries
-    bool lineTooLong = false;  // and longer than Windows holds: not handed over
 };
 
 // The folder's short form in the process's code page; the folder as given where it has none
@@ -107,10 +108,6 @@ DWORD StartElevatedInForm(void* context, const std::string& program, const char*
     info.dwHotKey = start.shown.hotKey;
     info.hMonitor = reinterpret_cast<HANDLE>(start.shown.monitor);
     start.wideLine = !ShellLineCarriedByAnsiCall(info);
-    start.lineTooLong = !ShellLineHeldByWindows(info);
-    if (start.lineTooLong) {
-        return ERROR_INVALID_PARAMETER;
-    }
     if (!ShellExecuteWithCom(start.shell, info)) {
         const DWORD error = GetLastError();
         return error != 0 ? error : ERROR_GEN_FAILURE;
@@ -134,14 +131,21 @@ RunReport RunElevatedWith(const ShellFunctions& shell, const ShellShowRecord& sh
     if (shell.shellExecuteEx == nullptr) {
         return StartFailed(shell.bindError);
     }
+    // Longer than Windows holds: never handed to the shell, by either call. The whole
+    // path's line is the longest of the forms.
+    SHELLEXECUTEINFOA whole{};
+    whole.lpFile = path.c_str();
+    whole.lpParameters = arguments.c_str();
+    if (!ShellLineHeldByWindows(whole)) {
+        return LineTooLong(ShellLineCarriedByAnsiCall(whole));
+    }
     ElevatedStart start{shell, path, arguments, directory, shown};
-    // A declined prompt (1223) is no refusal for the path's length: no form is tried after
-    // it, so the prompt never comes twice.
-    RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start);
+    // Any refusal of the whole path leads on to the short form but a declined prompt
+    // (1223): after that no form is tried, so the prompt never comes twice.
+    RunReport tried = StartInFittingForm(path, StartElevatedInForm, &start, RefusedButNotDeclined);
     tried.wideLine = start.wideLine;
-    tried.lineTooLong = start.lineTooLong;
     if (!tried.started) {
-        return tried.pathTooLong || tried.lineTooLong ? tried : StartFailed(tried.error, tried);
+        return StartFailed(tried.error, tried);
     }
     if (start.process == nullptr) {
         tried.noProcess = true;

@@ -1,14 +1,49 @@
 #include "host/windows/startup_record.h"
 
+#include <optional>
+#include <string>
+
+#include "host/windows/wide_path.h"
+
+namespace {
+
+constexpr DWORD kTitleFlags = STARTF_TITLEISLINKNAME | STARTF_TITLEISAPPID;
+
+struct OwnRecord {
+    STARTUPINFOW wide{};
+    // The title in the code page, where it converts exactly.
+    std::optional<std::string> title;
+};
+
+// Read once: the record is the process's own and does not change. Its title points into
+// that record, which lives as long as the process.
+const OwnRecord& Own() {
+    static const OwnRecord own = [] {
+        OwnRecord read;
+        read.wide.cb = sizeof(read.wide);
+        GetStartupInfoW(&read.wide);
+        if (read.wide.lpTitle != nullptr) {
+            read.title = AnsiOf(read.wide.lpTitle);
+        }
+        return read;
+    }();
+    return own;
+}
+
+}  // namespace
+
 StartupRecord OwnStartupRecord() {
-    STARTUPINFOA own{};
-    own.cb = sizeof(own);
-    GetStartupInfoA(&own);
-    // The title stays valid: it points into the process's own record, which lives as
-    // long as the process.
-    return StartupRecord{own.dwFlags, own.wShowWindow, own.lpTitle,
-                         reinterpret_cast<std::uintptr_t>(own.hStdInput),
-                         reinterpret_cast<std::uintptr_t>(own.hStdOutput)};
+    const OwnRecord& own = Own();
+    return StartupRecord{own.wide.dwFlags, own.wide.wShowWindow,
+                         own.title ? own.title->c_str() : nullptr,
+                         reinterpret_cast<std::uintptr_t>(own.wide.hStdInput),
+                         reinterpret_cast<std::uintptr_t>(own.wide.hStdOutput)};
+}
+
+bool TargetTitleNeedsWideCall() {
+    const OwnRecord& own = Own();
+    return (TargetStartupRecord(OwnStartupRecord()).flags & kTitleFlags) != 0 &&
+           own.wide.lpTitle != nullptr && !own.title;
 }
 
 STARTUPINFOA TargetStartupInfo() {
@@ -26,14 +61,11 @@ STARTUPINFOA TargetStartupInfo() {
 
 STARTUPINFOW TargetStartupInfoWide() {
     const STARTUPINFOA passed = TargetStartupInfo();
-    STARTUPINFOW own{};
-    own.cb = sizeof(own);
-    GetStartupInfoW(&own);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = passed.dwFlags;
     startup.wShowWindow = passed.wShowWindow;
-    startup.lpTitle = passed.lpTitle != nullptr ? own.lpTitle : nullptr;
+    startup.lpTitle = (passed.dwFlags & kTitleFlags) != 0 ? Own().wide.lpTitle : nullptr;
     startup.hStdInput = passed.hStdInput;
     startup.hStdOutput = passed.hStdOutput;
     return startup;

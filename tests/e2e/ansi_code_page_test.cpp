@@ -102,4 +102,42 @@ TEST(AnsiCodePageTest, AUserDomainInFullwidthLettersAdmitsNoDeveloperCandidate) 
     EXPECT_EQ(batch.Run()[0], NoTargetOutcome());
 }
 
+// A shortcut's link name that the code page cannot write (Ł, ź, the fullwidth quotation
+// mark): Windows' ANSI copy of it is a look-alike (Lódz, a plain quote), the name of another
+// shortcut or of none. The target gets the link name exactly, with the flag and the show
+// state, as a direct start gives them.
+TEST(AnsiCodePageTest, ALinkNameTheCodePageCannotWriteReachesTheTargetExactly) {
+    REQUIRE_CODE_PAGE_1252();
+    const std::string desktop = "C:\\Users\\Public\\Desktop\\";
+    const std::vector<std::string> links = {
+        desktop + "\xC5\x81\xC3\xB3" "d\xC5\xBA Produkt.lnk",  // Łódź Produkt.lnk
+        desktop + "Produkt" + kFullwidthQuote + ".lnk",
+        desktop + "Produkt.lnk",  // one the code page writes: as always
+    };
+    CaseBatch batch;
+    for (const std::string& link : links) {
+        for (bool direct : {true, false}) {
+            LauncherRun& run = AddRunInCodePage(batch, {Marker(), Probe("KXMain.exe")});
+            run.startup = {STARTF_USESHOWWINDOW | STARTF_TITLEISLINKNAME, SW_SHOWMINNOACTIVE,
+                           link};
+            if (direct) {
+                run.program = batch.places.back()->path + "\\KXMain.exe";
+                run.commandLine = "\"" + run.program + "\"";
+            }
+        }
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE("link " + links[i]);
+        const RunOutcome& direct = outcomes[2 * i];
+        const RunOutcome& launched = outcomes[2 * i + 1];
+        ASSERT_TRUE(direct.target.found);
+        EXPECT_EQ(direct.target.startup.title, links[i]) << "a direct start";
+        RunOutcome expected = StartedOutcome(batch.places[2 * i + 1]->path, "KXMain.exe",
+                                             kArgumentHead + kNoParameters, true);
+        expected.target.startup = direct.target.startup;
+        EXPECT_EQ(launched, expected);
+    }
+}
+
 }  // namespace

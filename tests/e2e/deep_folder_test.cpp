@@ -316,3 +316,102 @@ TEST(DeepFolderTest, TheShortFormsStartShowsTheTargetAsADirectStartWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last component of `path`.
+std::string LastComponent(const std::string& path) {
+    return path.substr(path.rfind('\\') + 1);
+}
+
+struct GivenFolderCase {
+    std::string name;
+    std::string given;   // the Start in, naming the folder `folder`
+    std::string folder;  // the folder as made, every component long
+};
+
+// A folder of 295 characters, its first two components 54 long, given as Start in with
+// some of its components in their short (8.3) form, as installers write it
+// (C:\PROGRA~2\...); and a deep folder given in another letter case than its name on disk.
+// Each names the same folder, and the tested program starts in it, with the same arguments
+// as from a short folder, by the short form of its path where that is too long.
+TEST(DeepFolderTest, AStartInWithShortComponentsStartsTheTestedProgram) {
+    CaseBatch batch;
+    std::vector<GivenFolderCase> rows;
+    const auto add = [&](const std::string& name, auto given) {
+        LauncherRun& run = batch.Add({});
+        const std::string first = run.directory + "\\" + std::string(54, 'a');
+        const std::string second = first + "\\" + std::string(54, 'b');
+        MakeDeepDirectory(first, 0);
+        const std::string folder = MakeDeepDirectory(second, 295, "c");
+        Fill(folder, {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+        const std::string rest = folder.substr(second.size());
+        rows.push_back({name, given(run.directory, first, second, rest, folder), folder});
+        run.directory = rows.back().given;
+        run.commandLine = "launcher.exe 4711 \"Q 2\"";
+        run.readTrace = true;
+    };
+    add("the first component short", [](const std::string& base, const std::string& first,
+                                        const std::string& second, const std::string& rest,
+                                        const std::string&) {
+        return base + "\\" + LastComponent(ShortPathOfFile(first)) + "\\" +
+               LastComponent(second) + rest;
+    });
+    add("a middle component short", [](const std::string&, const std::string&,
+                                       const std::string& second, const std::string& rest,
+                                       const std::string&) {
+        return second.substr(0, second.rfind('\\')) + "\\" +
+               LastComponent(ShortPathOfFile(second)) + rest;
+    });
+    add("every component short",
+        [](const std::string&, const std::string&, const std::string&, const std::string&,
+           const std::string& folder) { return ShortPathOfFile(folder); });
+    {
+        // On disk in capitals, given in small letters.
+        LauncherRun& run = batch.Add({});
+        const std::string folder = MakeDeepDirectory(run.directory, 250, "D");
+        Fill(folder, {Marker(), Probe("KXServer64.exe"), Probe("KXMain.exe")});
+        std::string given = folder;
+        std::transform(given.begin() + run.directory.size(), given.end(),
+                       given.begin() + run.directory.size(),
+                       [](char c) { return c == 'D' ? 'd' : c; });
+        rows.push_back({"a deep folder given in other letter case", given, folder});
+        run.directory = given;
+        run.commandLine = "launcher.exe 4711 \"Q 2\"";
+        run.readTrace = true;
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    const std::string arguments = FilledWith({"4711", "Q 2"});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const GivenFolderCase& row = rows[i];
+        const std::string path = row.given + "\\KXServer64.exe";
+        SCOPED_TRACE("case: " + row.name + ", Start in of " +
+                     std::to_string(Utf16Length(row.given)) + ": " + row.given);
+        ASSERT_LE(Utf16Length(row.given), 258u);
+        // The same folder: Windows' long form of it keeps the letter case given.
+        std::string named = LongPathOfFile(row.given);
+        std::string folder = row.folder;
+        for (std::string* text : {&named, &folder}) {
+            std::transform(text->begin(), text->end(), text->begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+        }
+        ASSERT_EQ(named, folder);
+        std::string trace;
+        for (const std::string& line : records[i].debugStrings) {
+            trace += line;
+        }
+        SCOPED_TRACE("trace:\n" + trace);
+        if (Utf16Length(path) > 259 && !StartsByShortForm(path)) {
+            EXPECT_EQ(outcomes[i], EndingOutcome(Ending::StartFails, row.given, "", ""));
+            continue;
+        }
+        const RunOutcome expected{
+            true, 0, {},
+            ProbeRecord{true, "\"" + StartedForm(path) + "\"  " + arguments, row.given,
+                        kProbeMark}};
+        EXPECT_EQ(outcomes[i], expected);
+    }
+}
+
+}  // namespace

@@ -156,4 +156,80 @@ TEST(LongCommandLineTest, ALinePastWindowsOwnLimitIsRefusedAndTraced) {
     }
 }
 
+// One rule for a line too long, whichever call would carry it and however many bytes it
+// has: lines of 32,766 and 32,767 UTF-16 units, in ASCII (fewer than 65,536 bytes, a line
+// the ANSI call carries) and in 日 (three bytes each), on the ordinary start and on the
+// start as administrator that follows it (whose line the shell builds with one blank
+// after the quoted path, one unit fewer: the count is the ordinary start's line, the one
+// tried first). The first starts whole; the second is refused before any start, with the
+// one line that says so, after the line that names the wide call where the line has more
+// bytes than the ANSI call carries.
+struct LengthCase {
+    std::string letter;
+    std::size_t units;
+    bool asAdministrator;
+};
+
+void ExpectTheOneRuleForLinesTooLong(const std::vector<LengthCase>& rows) {
+    const std::string refused =
+        "launcher: not started: in UTF-16 the command line is longer than the 32766 units that "
+        "Windows takes\n";
+    CaseBatch batch;
+    std::vector<std::string> fillers;
+    for (const LengthCase& row : rows) {
+        LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+        const RunOutcome empty =
+            StartedOutcome(run.directory, "KXMain.exe", FilledWith({""}));
+        if (row.asAdministrator) {
+            run.program = Programs().launcherElevationRequired;
+        }
+        fillers.push_back(Repeated(row.letter, row.units - empty.target.commandLine.size()));
+        run.commandLine = "launcher.exe " + fillers.back();
+        run.unicode = true;
+        run.readTrace = true;
+    }
+    std::vector<LaunchRecord> records;
+    const std::vector<RunOutcome> outcomes = batch.Run(&records);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LengthCase& row = rows[i];
+        SCOPED_TRACE(std::to_string(row.units) + " units of " + row.letter +
+                     (row.asAdministrator ? ", as administrator" : ""));
+        const std::string& directory = batch.places[i]->path;
+        const RunOutcome started =
+            StartedOutcome(directory, "KXMain.exe", FilledWith({fillers[i]}), true);
+        const std::vector<std::string>& lines = records[i].debugStrings;
+        ASSERT_FALSE(lines.empty());
+        std::string trace;
+        for (const std::string& line : lines) {
+            trace += line.substr(0, 200) + (line.size() > 200 ? "...\n" : "");
+        }
+        SCOPED_TRACE("trace:\n" + trace);
+        if (row.units <= 32766) {
+            EXPECT_EQ(outcomes[i], row.asAdministrator ? AsStartedByTheShell(started) : started);
+            EXPECT_EQ(lines.back().rfind("launcher: target started ", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(outcomes[i], EndingOutcome(Ending::StartFails, directory, "", ""));
+        EXPECT_EQ(lines.back(), refused);
+        ASSERT_GE(lines.size(), 2u);
+        const bool wide = started.target.commandLine.size() > kLongestAnsiLine;
+        EXPECT_EQ(lines[lines.size() - 2] == kWideLine, wide);
+    }
+}
+
+TEST(LongCommandLineTest, ALineTooLongIsRefusedByOneRuleAtAnyByteLength) {
+    ExpectTheOneRuleForLinesTooLong({{"a", 32766, false},
+                                     {"a", 32767, false},
+                                     {kSun, 32766, false},
+                                     {kSun, 32767, false}});
+}
+
+TEST(ElevatedStartTest, ALineTooLongIsRefusedByOneRuleAtAnyByteLength) {
+    if (const std::string asks = WhyTheShellWouldAskForAdministrator(); !asks.empty()) {
+        GTEST_SKIP() << asks;
+    }
+    ExpectTheOneRuleForLinesTooLong(
+        {{"a", 32766, true}, {"a", 32767, true}, {kSun, 32766, true}, {kSun, 32767, true}});
+}
+
 }  // namespace

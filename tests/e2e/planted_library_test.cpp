@@ -36,28 +36,6 @@ std::string DllOverrides() {
     return length < sizeof(value) ? std::string(value, length) : std::string();
 }
 
-std::vector<DirectoryEntry> PlantedLibraries() {
-    std::vector<DirectoryEntry> entries;
-    for (const std::string& name : kPlantedNames) {
-        entries.push_back(CopyOf(name, Programs().plantedLibrary));
-    }
-    return entries;
-}
-
-// The planted DLLs that were loaded, as "<folder>\<name>".
-std::vector<std::string> LoadedFrom(const std::vector<std::string>& folders) {
-    std::vector<std::string> loaded;
-    for (const std::string& folder : folders) {
-        for (const std::string& name : kPlantedNames) {
-            const std::string path = folder + "\\" + name;
-            if (GetFileAttributesA((path + ".loaded").c_str()) != INVALID_FILE_ATTRIBUTES) {
-                loaded.push_back(path);
-            }
-        }
-    }
-    return loaded;
-}
-
 enum class Shows { FirstMessage, SecondMessage, FatalFailureReport, Nothing, ElevatedStart };
 
 struct PlantCase {
@@ -157,9 +135,9 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
             const std::string& source =
                 crash ? build.crashProgram : elevated ? build.elevationRequired : build.launcher;
             Fill(folder->path, {CopyOf("launcher.exe", source)});
-            Fill(folder->path, PlantedLibraries());
+            Fill(folder->path, PlantedLibraries(kPlantedNames));
             LauncherRun& run = batch.Add(row.contents);
-            Fill(run.directory, PlantedLibraries());
+            Fill(run.directory, PlantedLibraries(kPlantedNames));
             run.program = program;
             run.commandLine = crash ? "launcher.exe " + row.crashBody : "launcher.exe";
             planted.push_back(PlantedRun{&row, &build, std::move(folder)});
@@ -171,7 +149,8 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
         const PlantedRun& run = planted[i];
         const std::string directory = batch.places[i]->path;
         SCOPED_TRACE(run.row->name + ", built " + run.build->name);
-        const std::vector<std::string> loaded = LoadedFrom({run.programFolder->path, directory});
+        const std::vector<std::string> loaded =
+            PlantedLibrariesLoaded({run.programFolder->path, directory}, kPlantedNames);
         if (run.build->plantedRuns) {
             EXPECT_FALSE(loaded.empty())
                 << "no planted DLL ran even without the restriction: the test proves nothing";

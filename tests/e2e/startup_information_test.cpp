@@ -160,4 +160,46 @@ TEST(StartupInformationTest, TheTargetRunsAtNormalPriorityWhateverTheLaunchers) 
     }
 }
 
+// The wide start (a line past the 65,535 bytes the ANSI call carries; a deep folder's
+// short form goes by it too) as the ordinary one: the target inherits no handle, so a
+// script that reads the launcher's redirected output is not kept waiting until the
+// program ends, and runs at normal priority whatever the launcher's. As above, a Windows
+// that hands no class on to a child (Wine 8) cannot tell the priority rows apart.
+TEST(StartupInformationTest, TheWideStartHandsOnNoHandleAndRunsAtNormalPriority) {
+    std::string parameter;
+    for (int i = 0; i < 22000; ++i) {
+        parameter += "\xE6\x97\xA5";  // 日: 66,000 bytes, 22,000 UTF-16 units
+    }
+    struct WideStartCase {
+        std::string name;
+        bool handsHandle;
+        unsigned long priority;
+    };
+    const std::vector<WideStartCase> rows = {
+        {"a handle the starter hands on", true, 0},
+        {"the launcher below normal priority", false, BELOW_NORMAL_PRIORITY_CLASS},
+        {"the launcher at idle priority", false, IDLE_PRIORITY_CLASS},
+    };
+    CaseBatch batch;
+    for (const WideStartCase& row : rows) {
+        LauncherRun& run = batch.Add({Marker(), Probe("KXMain.exe")});
+        run.commandLine = "launcher.exe " + parameter;
+        run.unicode = true;
+        run.handsInheritableHandle = row.handsHandle;
+        run.priorityClass = row.priority;
+    }
+    const std::vector<RunOutcome> outcomes = batch.Run();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("case: " + rows[i].name);
+        RunOutcome expected = StartedOutcome(batch.places[i]->path, "KXMain.exe",
+                                             FilledWith({parameter}), true);
+        if (rows[i].handsHandle) {
+            expected.target.inheritedHandle = "not open";
+        }
+        ASSERT_GT(expected.target.commandLine.size(), 65535u) << "the row itself";
+        EXPECT_EQ(outcomes[i], expected);
+        EXPECT_EQ(outcomes[i].target.priorityClass, std::to_string(NORMAL_PRIORITY_CLASS));
+    }
+}
+
 }  // namespace

@@ -195,7 +195,8 @@ TEST(ThirtyTwoBitWindowsTest, TheTraceNamesA64BitCandidatePassedOver) {
 }
 
 // A command line too long for Windows: the line shows its first 32,768 bytes and its whole
-// length, the debugger gets the line whole, and the next line says why the start failed.
+// length, the debugger gets the line whole, and the next line says why nothing started:
+// the line is refused before any start, as every line past 32,766 UTF-16 units is.
 TEST(TraceTest, ACommandLineTooLongForWindowsIsCutAndItsFailureNamed) {
     const CaseDirectory app("long");
     Fill(app.path, {Marker(), Probe("KXMain.exe")});
@@ -213,12 +214,9 @@ TEST(TraceTest, ACommandLineTooLongForWindowsIsCutAndItsFailureNamed) {
     ASSERT_EQ(raw.debugStrings.size(), 9u);
     EXPECT_EQ(raw.debugStrings[7], lead + commandLine.substr(0, 32768) + cut);
 
-    const std::string& failure = raw.debugStrings[8];
-    const std::string failed = "launcher: start failed: error ";
-    ASSERT_EQ(failure.rfind(failed, 0), 0u) << Escaped(failure);
-    const unsigned long error = std::stoul(failure.substr(failed.size()));
-    EXPECT_NE(error, 0u);
-    EXPECT_EQ(failure, failed + std::to_string(error) + ": " + SystemTextOf(error) + "\n");
+    EXPECT_EQ(raw.debugStrings[8],
+              "launcher: not started: in UTF-16 the command line is longer than the 32766 units "
+              "that Windows takes\n");
 }
 
 }  // namespace

@@ -165,4 +165,31 @@ TEST(TwoByteCodePageTest, TheFolderWhoseLastByteIs0x5CIsTheWorkingDirectory) {
     }
 }
 
+// The trace of a folder the code page cannot write names the code page this Windows runs
+// the launcher in, the one the deployer must keep the folder's name within.
+TEST(TwoByteCodePageTest, TheTraceOfAFolderOutsideTheCodePageNamesThatCodePage) {
+    const UINT codePage = GetACP();
+    if (codePage != 932 && codePage != 936) {
+        GTEST_SKIP() << "needs a Windows whose ANSI code page is 932 (Japanese) or 936 "
+                        "(simplified Chinese); this one has "
+                     << codePage << " (under Wine: tests/e2e/in-own-locale.sh)";
+    }
+    const std::string polish = "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // Łódź, outside the code page
+    CaseBatch batch;
+    LauncherRun& run = batch.Add({});
+    Fill(run.directory, {Directory(polish)});
+    run.directory += "\\" + polish;
+    Fill(run.directory, {Marker(), Probe("KXMain.exe")});
+    run.program = Programs().launcherWithoutUtf8;
+    run.unicode = true;
+    run.readTrace = true;
+    std::vector<LaunchRecord> records;
+    batch.Run(&records);
+    ASSERT_GE(records[0].debugStrings.size(), 2u);
+    EXPECT_EQ(records[0].debugStrings[1],
+              "launcher: marker not looked for: the folder's name holds characters that this "
+              "Windows' ANSI code page, number " + std::to_string(codePage) +
+                  ", cannot write; Windows 10 1903 or later can\n");
+}
+
 }  // namespace

@@ -4,10 +4,11 @@
 
 Listens on a port the system chooses and, once it listens, writes that port to PORT_FILE
 (written whole: the file appears only with the number in it). A POST to /tsa is a
-time-stamp query: `openssl ts -reply -config OPENSSL_CONFIG` answers it. Two paths stand
+time-stamp query: `openssl ts -reply -config OPENSSL_CONFIG` answers it. Other paths stand
 for servers that fail: /error answers every query with HTTP 500, /silent closes the
-connection without an answer, /stalled takes the query and never answers. Every query is logged as one line in LOG_FILE. Runs until
-it is stopped with SIGTERM.
+connection without an answer, /stalled takes the query and never answers, /replay answers
+every query with the time stamp it gave the first one (a stamp for another hash). Every
+query is logged as one line in LOG_FILE. Runs until it is stopped with SIGTERM.
 """
 
 import http.server
@@ -20,6 +21,8 @@ import threading
 
 
 def make_handler(config, log_path):
+    first_replay = []
+
     class Handler(http.server.BaseHTTPRequestHandler):
         def handle(self):
             try:
@@ -29,8 +32,11 @@ def make_handler(config, log_path):
 
         def do_POST(self):
             query = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-            if self.path == "/tsa":
-                reply = answer(query)
+            if self.path in ("/tsa", "/replay"):
+                replayed = self.path == "/replay" and first_replay
+                reply = first_replay[0] if replayed else answer(query)
+                if self.path == "/replay" and reply and not first_replay:
+                    first_replay.append(reply)
                 self.log(f"{self.path} {len(query)} bytes: " + ("time stamp" if reply else "openssl failed"))
                 if reply is None:
                     self.send_error(500)

@@ -176,4 +176,72 @@ TEST(ElevatedStartTest, AnArgumentStringTooLongIsStartedNeitherWay) {
     }
 }
 
+// In a deep folder the start as administrator goes on to the short form after any refusal
+// of the whole path but a declined prompt, and the trace names each refusal with its
+// error, then the form it was started by and the line the shell was handed with it (the
+// short form, two blanks, the arguments, as the launcher counts them), or why none
+// started.
+TEST(ElevatedStartTest, InADeepFolderTheTraceNamesEachRefusalAndTheShortFormsLine) {
+    const std::string folder = "C:\\" + std::string(246, 'd');
+    const std::string path = folder + "\\KXMain.exe";
+    ASSERT_EQ(path.size(), 260u);
+    const std::string shortForm = "C:\\DDDDDD~1\\KXMAIN.EXE";
+    const std::string longer =
+        "launcher: the path has 260 characters, more than the 259 this Windows starts a "
+        "program by";
+    const std::string shortLine = "\"" + shortForm + "\"  " + kArgumentHead + " 4711     ";
+    const std::string shortLineTraced =
+        "launcher: command line (" + std::to_string(shortLine.size()) + " bytes): " + shortLine;
+    const std::string neither =
+        "launcher: not started: the path has 260 characters, more than the 259 this Windows "
+        "starts a program by, and this Windows starts it by neither that nor a short form; a "
+        "product folder of at most 248 characters takes it";
+    const std::string declined = "The operation was canceled by the user.";
+    struct DeepCase {
+        std::string name;
+        RunReport report;
+        std::vector<std::string> lastLines;  // after the line that starts as administrator
+    };
+    const auto refusedFirst = [](RunReport report, std::uint32_t error, std::string text) {
+        report.wholePathError = error;
+        report.wholePathErrorText = std::move(text);
+        return report;
+    };
+    const std::vector<DeepCase> rows = {
+        {"the whole path refused with error 5, started by the short form",
+         refusedFirst({true, true, 0, 0, "", 260, shortForm, false}, 5, "Access is denied."),
+         {"launcher: the shell refused the whole path: error 5: Access is denied.",
+          longer + ", so it is started by its short form: " + shortForm, shortLineTraced,
+          "launcher: target started as administrator and ended with exit code 0"}},
+        {"the short form refused too",
+         refusedFirst({false, false, 0, 2, "%1 is not there.", 260, shortForm, true}, 5,
+                      "Access to %1 is denied."),
+         {"launcher: the shell refused the whole path: error 5: Access to " + path +
+              " is denied.",
+          "launcher: the shell refused the short form: error 2: " + shortForm + " is not there.",
+          neither}},
+        {"the short form declined at the prompt",
+         refusedFirst({false, false, 0, 1223, declined, 260, shortForm, false}, 3,
+                      "The path was not found."),
+         {"launcher: the shell refused the whole path: error 3: The path was not found.",
+          longer + ", so it is started by its short form: " + shortForm, shortLineTraced,
+          "launcher: start as administrator failed: error 1223: " + declined}},
+        {"the whole path declined at the prompt: nothing more",
+         {false, false, 0, 1223, declined, 260, "", false},
+         {"launcher: start as administrator failed: error 1223: " + declined}},
+    };
+    for (const DeepCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedMachine machine = RefusedWith(kErrorElevationRequired, folder);
+        machine.elevatedRun = row.report;
+        const RecordingHost host = RecordLaunchSequence(machine);
+        ASSERT_EQ(host.elevatedStarts.size(), 1u);
+        EXPECT_EQ(host.elevatedStarts[0].arguments, kArgumentHead + " 4711     ");
+        const auto elevated = std::find(host.trace.begin(), host.trace.end(), kNowElevated);
+        ASSERT_NE(elevated, host.trace.end());
+        EXPECT_THAT(std::vector<std::string>(elevated + 1, host.trace.end()),
+                    ElementsAreArray(row.lastLines));
+    }
+}
+
 }  // namespace

@@ -22,6 +22,11 @@ endif()
 if(NOT headers MATCHES "Subsystem[\t ]+00000002[\t ]+\\(Windows GUI\\)")
     fail("subsystem: not Windows GUI")
 endif()
+# IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE (0x8000): a Remote Desktop Session Host
+# makes no compatibility changes for it.
+if(NOT headers MATCHES "DllCharacteristics[\t ]+0*[89a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]\n")
+    fail("DllCharacteristics: not terminal-server aware (0x8000)")
+endif()
 if(NOT headers MATCHES "Time/Date[\t ]+Thu Jan  1 00:00:00 1970")
     fail("the PE header carries a time stamp")
 endif()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/ansi_text.h"
 #include "host/windows/wide_path.h"
 #include "host/windows/windows_api.h"
 #include "host/windows/windows_host.h"
@@ -152,6 +153,20 @@ TEST(TextEncodingTest, TextBackInTheCodePageIsExactOrNone) {
                 << static_cast<unsigned>(static_cast<unsigned char>(bytes[0]));
         }
     }
+}
+
+// A surrogate without its other half (a name NTFS allows) has no form in any code page:
+// in this program's it becomes "?" or U+FFFD, and the conversion says it was not exact.
+TEST(TextEncodingTest, AnUnpairedSurrogateIsNoExactCharacter) {
+    for (const std::wstring text : {L"a\xD83D" L"b", L"a\xDCE6" L"b", L"ab\xD83D"}) {
+        SCOPED_TRACE(text.size());
+        const AnsiText converted = AnsiTextOf(text);
+        EXPECT_FALSE(converted.exact);
+        EXPECT_TRUE(converted.bytes == "a?b" || converted.bytes == "ab?" ||
+                    converted.bytes == "a\xEF\xBF\xBD" "b" || converted.bytes == "ab\xEF\xBF\xBD")
+            << converted.bytes;
+    }
+    EXPECT_TRUE(AnsiTextOf(L"abc").exact);
 }
 
 // ---- CurrentDirectory -----------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tools/launcher-trace/utf16_text.h"
+#include "rules/hex_digits.h"
 
 std::string TimedLine(std::uint64_t milliseconds, std::string_view text) {
     char lead[32];
@@ -10,27 +10,66 @@ std::string TimedLine(std::uint64_t milliseconds, std::string_view text) {
     return std::string(lead).append(text);
 }
 
-std::string DebugStringShown(std::string_view bytes) {
+namespace {
+
+bool IsControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
+void AppendByteShown(unsigned char byte, std::string& shown) {
+    shown += "\\x" + HexDigits(byte, 2);
+}
+
+// One character of `codePage` in UTF-8; false when the bytes are none.
+bool CharacterShown(std::string_view character, const LauncherCodePage& codePage,
+                    std::string& shown) {
+    if (codePage.read == nullptr) {
+        // The rules' UTF-8 reading: a byte of its own above ASCII begins no sequence.
+        if (character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80) {
+            return false;
+        }
+        shown.append(character);
+        return true;
+    }
+    std::string utf8;
+    if (!codePage.read(character, codePage.context, utf8)) {
+        return false;
+    }
+    shown += utf8;
+    return true;
+}
+
+}  // namespace
+
+std::string DebugStringShown(std::string_view bytes, const LauncherCodePage& codePage) {
     const bool cut = bytes.size() >= kDebugOutputStringLimit && bytes.back() != '\n';
     if (!bytes.empty() && bytes.back() == '\n') {
         bytes.remove_suffix(1);
     }
     std::string shown;
-    std::size_t plainFrom = 0;
-    for (std::size_t at = 0; at <= bytes.size(); ++at) {
-        const bool end = at == bytes.size();
-        const auto byte = end ? 0 : static_cast<unsigned char>(bytes[at]);
-        if (end || byte < 0x20 || byte == 0x7F) {
-            shown += ValidUtf8Shown(bytes.substr(plainFrom, at - plainFrom));
-            if (!end) {
-                char escape[5];
-                std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
-                shown += escape;
-            }
-            plainFrom = at + 1;
+    shown.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (IsControlByte(byte)) {
+            AppendByteShown(byte, shown);
+            ++at;
+            continue;
         }
+        const std::size_t length = CharacterLength(bytes, at, codePage.encoding);
+        const std::string_view character = bytes.substr(at, length);
+        if (!CharacterShown(character, codePage, shown)) {
+            // A lead byte takes no control byte as its partner: each byte is looked at again.
+            AppendByteShown(byte, shown);
+            ++at;
+            continue;
+        }
+        at += length;
     }
     return cut ? shown.append(kCutMark) : shown;
+}
+
+std::string DebugStringShown(std::string_view bytes) {
+    return DebugStringShown(bytes, LauncherCodePage{});
 }
 
 std::string ToolLine(std::string_view what) {

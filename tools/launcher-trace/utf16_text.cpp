@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-namespace {
+#include "rules/hex_digits.h"
+#include "rules/text_encoding.h"
 
-const char kHexDigits[] = "0123456789ABCDEF";
+namespace {
 
 void AppendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
@@ -33,38 +34,18 @@ bool IsLowSurrogate(char16_t c) {
 }
 
 // The length of the well-formed UTF-8 sequence at `at` and its value, or 0 when none
-// begins there (the ranges of the Unicode standard's table of well-formed sequences).
+// begins there. Which sequences are well-formed is the rules' own UTF-8 reading
+// (rules/text_encoding.h): a byte of its own at 0x80 or above begins none.
 std::size_t SequenceAt(std::string_view text, std::size_t at, char32_t& value) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
+    const std::size_t length = CharacterLength(text, at, kUtf8Text);
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) {
         value = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length || byte(1) < low || byte(1) > high) {
-        return 0;
+        return lead < 0x80 ? 1 : 0;
     }
     value = lead & (0xFF >> (length + 1));
     for (std::size_t i = 1; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
+        value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
     }
     return length;
 }
@@ -97,10 +78,7 @@ std::string Utf8Of(std::u16string_view text) {
             AppendUtf8(0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[at + 1] - 0xDC00), out);
             ++at;
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) {
-                out.push_back(kHexDigits[(c >> shift) & 0xF]);
-            }
+            out += "\\u" + HexDigits(c, 4);
         } else {
             AppendUtf8(c, out);
         }
@@ -122,18 +100,5 @@ std::u16string Utf16Of(std::string_view text) {
             }
         },
         [&](unsigned char) { out.push_back(u'\xFFFD'); });
-    return out;
-}
-
-std::string ValidUtf8Shown(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    ForEachCharacter(
-        bytes, [&](char32_t, std::string_view sequence) { out.append(sequence); },
-        [&](unsigned char byte) {
-            out += "\\x";
-            out.push_back(kHexDigits[byte >> 4]);
-            out.push_back(kHexDigits[byte & 0xF]);
-        });
     return out;
 }

@@ -12,9 +12,6 @@ std::string Utf8Of(std::u16string_view text);
 
 // `text`, valid UTF-8, in UTF-16. Each byte that is no part of a well-formed UTF-8
 // sequence (a stray continuation byte, an overlong or cut sequence, a surrogate or a
-// value above U+10FFFF) becomes U+FFFD; ValidUtf8Shown keeps such bytes from reaching it.
+// value above U+10FFFF) becomes U+FFFD; the tool's lines hold no such byte (tool_lines.h).
 std::u16string Utf16Of(std::string_view text);
 
-// `bytes` as valid UTF-8 that shows every byte: each well-formed UTF-8 sequence as it
-// is, each other byte as \xNN with two upper-case hexadecimal digits.
-std::string ValidUtf8Shown(std::string_view bytes);

@@ -99,6 +99,28 @@ DirectoryEntry TruncatedImage(const std::string& name) {
 }
 
 // Extended-length paths, so that a folder deeper than the ANSI limit fills on any Windows.
+std::vector<DirectoryEntry> PlantedLibraries(const std::vector<std::string>& names) {
+    std::vector<DirectoryEntry> entries;
+    for (const std::string& name : names) {
+        entries.push_back(CopyOf(name, Programs().plantedLibrary));
+    }
+    return entries;
+}
+
+std::vector<std::string> PlantedLibrariesLoaded(const std::vector<std::string>& folders,
+                                                const std::vector<std::string>& names) {
+    std::vector<std::string> loaded;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : names) {
+            const std::string path = folder + "\\" + name;
+            if (GetFileAttributesA((path + ".loaded").c_str()) != INVALID_FILE_ATTRIBUTES) {
+                loaded.push_back(path);
+            }
+        }
+    }
+    return loaded;
+}
+
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries) {
     for (const DirectoryEntry& entry : entries) {
         const std::string path = directory + "\\" + entry.name;

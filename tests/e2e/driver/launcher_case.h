@@ -65,6 +65,13 @@ DirectoryEntry ProbeI386(const std::string& name);   // the probe built for 32-b
 DirectoryEntry ProbeAmd64(const std::string& name);  // the probe built for x64
 DirectoryEntry DamagedImage(const std::string& name);
 DirectoryEntry TruncatedImage(const std::string& name);
+// A copy of the planted DLL (SuitePrograms::plantedLibrary) under each of `names`.
+std::vector<DirectoryEntry> PlantedLibraries(const std::vector<std::string>& names);
+
+// Of the DLLs planted under `names` in `folders`, those that were loaded (each leaves a
+// file beside itself when it is), as "<folder>\<name>".
+std::vector<std::string> PlantedLibrariesLoaded(const std::vector<std::string>& folders,
+                                                const std::vector<std::string>& names);
 
 // Names and `directory` are UTF-8 (an ASCII name is the same in any code page).
 void Fill(const std::string& directory, const std::vector<DirectoryEntry>& entries);

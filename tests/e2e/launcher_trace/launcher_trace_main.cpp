@@ -2,11 +2,16 @@
 // bundle, against the launcher of its build. The programs are named on the command line
 // (ctest passes their paths in the build tree), or else lie beside this program, as in
 // the bundle:
-//   --trace-tool=PATH      launcher-trace.exe
+//   --trace-tool=PATH      launcher-trace64.exe where it lies beside this program, else
+//                          launcher-trace.exe
 //   --launcher=PATH        launcher64.exe where it lies beside this program, else launcher.exe
 //   --probe=PATH           probe_target.exe
 //   --crash-program=PATH   e2e_crash_program.exe
-// Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console
+//   --planted-library=PATH planted_library.dll (the planted-DLL test alone needs it)
+//   --launcher-without-utf8=PATH  e2e_launcher_without_utf8.exe (the code page test's)
+//   --trace-tool-small-queue=PATH e2e_launcher_trace_small_queue.exe (the stalled output test's)
+// Started with --send-ctrl-c-to=ID alone, it only sends Ctrl+C to that process's console;
+// with --read-console-of=ID --into=PATH, it only writes that console's screen to PATH
 // (trace_tool_run.h).
 // A path that begins with "/" is a Unix path and is reached through Wine's drive Z:.
 // The suite needs a desktop that is drawn, since the launcher's boxes must be shown and
@@ -67,20 +72,34 @@ int main() {
         return SendCtrlCToTheConsoleOf(
             std::stoul(arguments[1].substr(std::string(kSendCtrlCOption).size())));
     }
+    if (arguments.size() == 3 && arguments[1].rfind(kReadConsoleOption, 0) == 0 &&
+        arguments[2].rfind(kIntoOption, 0) == 0) {
+        return WriteConsoleTextOf(
+            std::stoul(arguments[1].substr(std::string(kReadConsoleOption).size())),
+            arguments[2].substr(std::string(kIntoOption).size()));
+    }
 
     SuitePrograms& programs = Programs();
     std::string& tool = TraceToolPath();
-    tool = Beside("launcher-trace.exe");
+    tool = Exists(Beside("launcher-trace64.exe")) ? Beside("launcher-trace64.exe")
+                                                  : Beside("launcher-trace.exe");
     programs.launcher = Exists(Beside("launcher64.exe")) ? Beside("launcher64.exe") : Beside("launcher.exe");
     programs.probe = Beside("probe_target.exe");
     programs.crashProgram = Beside("e2e_crash_program.exe");
+    programs.plantedLibrary = Beside("planted_library.dll");
+    programs.launcherWithoutUtf8 = Beside("e2e_launcher_without_utf8.exe");
+    std::string& smallQueueTool = SmallQueueTraceToolPath();
+    smallQueueTool = Beside("e2e_launcher_trace_small_queue.exe");
     const struct {
         const char* name;
         std::string* path;
     } options[] = {{"--trace-tool=", &tool},
                    {"--launcher=", &programs.launcher},
                    {"--probe=", &programs.probe},
-                   {"--crash-program=", &programs.crashProgram}};
+                   {"--crash-program=", &programs.crashProgram},
+                   {"--planted-library=", &programs.plantedLibrary},
+                   {"--launcher-without-utf8=", &programs.launcherWithoutUtf8},
+                   {"--trace-tool-small-queue=", &smallQueueTool}};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool known = false;
@@ -99,6 +118,13 @@ int main() {
         if (!Exists(*path)) {
             std::fprintf(stderr, "missing: %s\n", path->c_str());
             return 2;
+        }
+    }
+    // Those that only one test needs: it says so when they are missing.
+    for (std::string* path :
+         {&programs.plantedLibrary, &programs.launcherWithoutUtf8, &smallQueueTool}) {
+        if (!Exists(*path)) {
+            path->clear();
         }
     }
     // Wine's shell starts a shortcut's program by its path in the ANSI code page, so a

@@ -254,6 +254,47 @@ TEST(LauncherTraceTest, StartsNothingFromAShortcutToAnotherProgram) {
     EXPECT_FALSE(ReadProbeRecord(place.recordPath).found) << "the other program was started";
 }
 
+struct BesideCase {
+    std::string name;
+    std::vector<std::string> launchers;  // the names the launcher lies under beside the tool
+    bool ownMachinesName;                // else the other one is started
+};
+
+// Without --launcher the tool runs the launcher beside it: the one its release pairs it
+// with (launcher.exe with the 32-bit tool, launcher64.exe with the 64-bit one), else the
+// other one.
+TEST(LauncherTraceTest, RunsTheLauncherOfItsOwnMachineBesideIt) {
+    DWORD binaryType = 0;
+    ASSERT_TRUE(GetBinaryTypeW(Widen(TraceToolPath()).c_str(), &binaryType));
+    const bool wide = binaryType == SCS_64BIT_BINARY;
+    const std::string own = wide ? "launcher64.exe" : "launcher.exe";
+    const std::string other = wide ? "launcher.exe" : "launcher64.exe";
+    const std::vector<BesideCase> rows = {
+        {"both", {"launcher.exe", "launcher64.exe"}, true},
+        {"the other one alone", {other}, false},
+    };
+    for (const BesideCase& row : rows) {
+        SCOPED_TRACE("beside the tool: " + row.name);
+        const ScratchDirectory toolFolder("trace-beside");
+        Fill(toolFolder.path, {CopyOf("launcher-trace.exe", TraceToolPath())});
+        for (const std::string& name : row.launchers) {
+            Fill(toolFolder.path, {CopyOf(name, Programs().launcher)});
+        }
+        const CaseDirectory place("trace-beside-case");
+        Fill(place.path, {Marker(), Probe("KXMain.exe")});
+        const std::string tool = toolFolder.path + "\\launcher-trace.exe";
+        const TraceToolRun run = RunTraceTool(
+            {tool, Quoted(tool) + " 4711", place.path, CaseEnvironment(place.recordPath, {})});
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        const std::string started = std::string(kToolLead) + "started " + toolFolder.path + "\\" +
+                                    (row.ownMachinesName ? own : other) + " as process ";
+        const std::vector<std::string> lines =
+            TextsBeginningWith(run.output, std::string(kToolLead) + "started ");
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        EXPECT_EQ(lines[0].rfind(started, 0), 0u) << lines[0];
+    }
+}
+
 // Milliseconds from a process's start to its end, as Windows keeps its times.
 unsigned long long LifetimeOf(HANDLE process) {
     FILETIME created{}, exited{}, kernel{}, user{};

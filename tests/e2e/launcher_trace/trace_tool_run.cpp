@@ -117,7 +117,101 @@ void AwaitConsoleHostOf(DWORD tool) {
     }
 }
 
+// The screen of the tool's console, read by a second run of this program
+// (kReadConsoleOption), which starts with no console and attaches to the tool's.
+std::string ReadConsoleOf(DWORD tool, const std::string& scratch) {
+    const std::string path = scratch + "\\screen.txt";
+    DeleteFileW(Widen(path).c_str());
+    std::wstring commandLine = L"\"" + ThisModuleFileNameWide() + L"\" " +
+                               Widen(kReadConsoleOption + std::to_string(tool)) + L" \"" +
+                               Widen(kIntoOption + path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+        return "";
+    }
+    CloseHandle(started.hThread);
+    const std::unique_ptr<void, HandleCloser> reader(started.hProcess);
+    DWORD exitCode = 1;
+    if (WaitForSingleObject(reader.get(), kRunBoundMilliseconds) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(reader.get(), &exitCode) || exitCode != 0) {
+        return "";
+    }
+    const std::unique_ptr<void, HandleCloser> file(
+        CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.get() == INVALID_HANDLE_VALUE ? "" : FileContent(file.get());
+}
+
 }  // namespace
+
+int WriteConsoleTextOf(unsigned long processId, const std::string& path) {
+    if (!AttachConsole(processId)) {
+        return static_cast<int>(GetLastError());
+    }
+    const std::unique_ptr<void, HandleCloser> screen(
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr));
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (screen.get() == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen.get(), &info)) {
+        return static_cast<int>(GetLastError());
+    }
+    std::wstring text;
+    const auto width = static_cast<DWORD>(info.dwSize.X);
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y && row < info.dwSize.Y; ++row) {
+        std::wstring cells(width, L' ');
+        DWORD read = 0;
+        if (!ReadConsoleOutputCharacterW(screen.get(), cells.data(), width, COORD{0, row}, &read)) {
+            return static_cast<int>(GetLastError());
+        }
+        cells.resize(read);
+        text += cells;
+    }
+    const std::string utf8 = Utf8Of(text);
+    const std::unique_ptr<void, HandleCloser> file(CreateFileW(
+        Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file.get() == INVALID_HANDLE_VALUE ||
+        !WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr)) {
+        return static_cast<int>(GetLastError());
+    }
+    return 0;
+}
+
+std::string ConsoleTextOfTraceTool(const TraceToolRequest& request, const std::string& awaited) {
+    const ScratchDirectory scratch("trace-console");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    std::wstring commandLine = Widen(request.commandLine);
+    std::wstring environment = EnvironmentBlockOf(request.environment);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(Widen(request.program).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_CONSOLE, environment.data(),
+                        Widen(request.directory).c_str(), &startup, &started)) {
+        return "";
+    }
+    CloseHandle(started.hThread);
+    const std::unique_ptr<void, HandleCloser> tool(started.hProcess);
+    std::string screen;
+    const ULONGLONG deadline = GetTickCount64() + kRunBoundMilliseconds;
+    while (WaitForSingleObject(tool.get(), 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) {
+        // Read while the tool runs: its console ends with it.
+        screen = ReadConsoleOf(started.dwProcessId, scratch.path);
+        if (screen.find(awaited) != std::string::npos) {
+            break;
+        }
+        Sleep(kPollMilliseconds);
+    }
+    if (WaitForSingleObject(tool.get(), kRunBoundMilliseconds) != WAIT_OBJECT_0) {
+        TerminateProcess(tool.get(), 1);
+    }
+    AwaitConsoleHostOf(started.dwProcessId);
+    return screen;
+}
 
 int SendCtrlCToTheConsoleOf(unsigned long processId) {
     // Ignored here: the event reaches every process of the console, this one too.

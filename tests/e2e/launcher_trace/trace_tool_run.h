@@ -50,6 +50,20 @@ inline constexpr char kSendCtrlCOption[] = "--send-ctrl-c-to=";
 // Exit code 0 once sent; else Windows' error.
 int SendCtrlCToTheConsoleOf(unsigned long processId);
 
+// The tool run in a console of its own, hidden, its output not redirected, as in a
+// command prompt: the text of the console's screen, its cells row after row with nothing
+// between them, so that a line the console wrapped stands whole in it and blanks follow
+// each line to its row's end. Read while the tool runs, once it holds `awaited` (the tool
+// must still run then) or the bound has passed. Empty when it cannot be read.
+std::string ConsoleTextOfTraceTool(const TraceToolRequest& request, const std::string& awaited);
+
+// The option by which the suite's program, started again, writes the screen of the
+// console of the process whose id follows to the file kIntoOption names, as UTF-8;
+// exit code 0 once written, else Windows' error.
+inline constexpr char kReadConsoleOption[] = "--read-console-of=";
+inline constexpr char kIntoOption[] = "--into=";
+int WriteConsoleTextOf(unsigned long processId, const std::string& path);
+
 // The lines of `output`, each without its CR LF.
 std::vector<std::string> LinesOf(const std::string& output);
 

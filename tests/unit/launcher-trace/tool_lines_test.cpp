@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "tests/support/code_page_lead_bytes.h"
 
 namespace {
 
@@ -56,6 +59,46 @@ TEST(ToolLinesTest, ShowsEachDebugStringAsOneLineOfValidUtf8) {
     for (const ShownCase& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(DebugStringShown(row.bytes), row.shown);
+    }
+}
+
+// A few characters of a code page as Windows reads them, written out: the bytes of each,
+// and its UTF-8. Every other byte sequence is no character of it.
+bool ReadFromTable(std::string_view character, const void* context, std::string& utf8) {
+    const auto& table = *static_cast<const std::map<std::string, std::string>*>(context);
+    const auto found = table.find(std::string(character));
+    if (found == table.end()) {
+        return false;
+    }
+    utf8 = found->second;
+    return true;
+}
+
+TEST(ToolLinesTest, ShowsEachCharacterOfTheLaunchersCodePage) {
+    // Code page 1252: ü 0xFC, ß 0xDF; 0x81 is no character of it.
+    const std::map<std::string, std::string> western = {
+        {"M", "M"}, {"l", "l"}, {"e", "e"}, {"r", "r"}, {"S", "S"}, {"t", "t"}, {"a", "a"},
+        {" ", " "}, {"\xFC", "\xC3\xBC"}, {"\xDF", "\xC3\x9F"}};
+    const LauncherCodePage cp1252{kSingleByteText, ReadFromTable, &western};
+    EXPECT_EQ(DebugStringShown("M\xFCller Stra\xDF" "e\n", cp1252), "M\xC3\xBCller Stra\xC3\x9F" "e");
+    EXPECT_EQ(DebugStringShown("a\x81\ta", cp1252), "a\\x81\\x09a");
+
+    // Code page 932: あ 0x82 0xA0, 製 0x90 0xBB, the one-byte katakana ｱ 0xB1, and 能
+    // 0x94 0x5C, whose second byte is that of the backslash.
+    const std::map<std::string, std::string> japanese = {
+        {"\x82\xA0", "\xE3\x81\x82"}, {"\x90\xBB", "\xE8\xA3\xBD"}, {"\xB1", "\xEF\xBD\xB1"},
+        {"\x94\x5C", "\xE8\x83\xBD"}, {"\\", "\\"}, {"a", "a"}, {" ", " "}};
+    const LauncherCodePage cp932{kCodePage932, ReadFromTable, &japanese};
+    const std::vector<ShownCase> rows = {
+        {"two-byte and one-byte characters", "\x82\xA0\x90\xBB\xB1\n", "\xE3\x81\x82\xE8\xA3\xBD\xEF\xBD\xB1"},
+        {"a second byte like a backslash", "\x94\x5C\\a", "\xE8\x83\xBD\\a"},
+        {"a pair that is no character: each byte shown", "\x82 a", "\\x82 a"},
+        {"a lead byte before a control byte", "\x82\x09", "\\x82\\x09"},
+        {"a lead byte at the end", "a\x82", "a\\x82"},
+    };
+    for (const ShownCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DebugStringShown(row.bytes, cp932), row.shown);
     }
 }
 

@@ -36,6 +36,7 @@ void WriteLine(const std::string& line, DWORD which = STD_OUTPUT_HANDLE) {
 }  // namespace
 
 void KeepStandardHandlesToThisProcess() {
+    OutputLock();
     StandardHandle(STD_OUTPUT_HANDLE);
     for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
         SetStdHandle(which, nullptr);

@@ -3,24 +3,36 @@
 // The trace is read from the debug output buffer, as the debug output viewers read it,
 // and not as the launcher's debugger: the launcher runs as it does without the tool, its
 // fatal failure report included, and ending the tool ends neither the launcher nor what
-// it started.
+// it started. Nor does a stalled output make anything wait (trace_reader.h).
+//
+// The tool lies where the launcher lies, in folders that others can often write to: it
+// imports KERNEL32 and the C runtime alone, restricts its DLL search to System32 as its
+// first act, as the launcher does, and loads everything else from there when a run
+// needs it: USER32 when it looks for the launcher's message, OLE32 and SHELL32 when it
+// reads a shortcut, version.dll when it checks the shortcut's program.
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "host/windows/windows_host.h"
+#include "launcher/trace_line.h"
+#include "launcher/trace_texts.h"
+#include "rules/hex_digits.h"
 #include "tools/launcher-trace/tool_command_line.h"
 #include "tools/launcher-trace/tool_lines.h"
+#include "tools/launcher-trace/trace_queue.h"
 #include "tools/launcher-trace/utf16_text.h"
 #include "tools/launcher-trace/windows/console_output.h"
 #include "tools/launcher-trace/windows/debug_output_buffer.h"
+#include "tools/launcher-trace/windows/launcher_code_page.h"
 #include "tools/launcher-trace/windows/message_box_watch.h"
 #include "tools/launcher-trace/windows/program_files.h"
 #include "tools/launcher-trace/windows/shortcut_file.h"
+#include "tools/launcher-trace/windows/trace_reader.h"
 #include "tools/launcher-trace/windows/windows_calls.h"
-// After <windows.h>, which it needs.
-#include <objbase.h>
 
 namespace {
 
@@ -29,13 +41,19 @@ namespace {
 constexpr int kStartedNothing = 2;
 // How often the tool looks for a message box while no trace line comes.
 constexpr DWORD kBoxLookMilliseconds = 50;
+// The tool looks for boxes once the launcher has said it shows its message, or once it
+// has run this long (its fatal failure report says nothing first): a run that ends
+// sooner without a message never loads USER32.
+constexpr std::uint64_t kBoxWatchAfterMilliseconds = 1000;
 
 const char* const kUsage[] = {
     "launcher-trace: runs the launcher and prints its trace, each decision as it is made.",
     "",
     "  launcher-trace [--launcher PATH] [--in FOLDER] [--] [ARGUMENTS...]",
-    "      runs the launcher.exe beside launcher-trace (or PATH) in the current folder (or",
-    "      FOLDER), with ARGUMENTS exactly as typed; \"--\" hands on what follows as it is",
+    "      runs the launcher beside launcher-trace (or PATH) in the current folder (or",
+    "      FOLDER), with ARGUMENTS exactly as typed; \"--\" hands on what follows as it is.",
+    "      Beside it: launcher.exe for launcher-trace.exe, launcher64.exe for",
+    "      launcher-trace64.exe, else the other one",
     "  launcher-trace SHORTCUT.lnk",
     "      starts what the shortcut starts, as the shell does: its launcher, arguments,",
     "      Start in folder, Run setting and hot key",
@@ -44,8 +62,9 @@ const char* const kUsage[] = {
     "Each line begins with the milliseconds since the launcher was started; the last one",
     "gives the launcher's exit code, which launcher-trace exits with (2 when it started",
     "nothing). Ctrl+C or closing the window ends launcher-trace alone: the launcher and",
-    "the product go on. Redirected to a file (launcher-trace ... > trace.txt) the text is",
-    "UTF-8.",
+    "the product go on, and an output that takes nothing for a while (| more, a paused",
+    "console) holds up neither: the lines wait, and past 1 MiB the tool says how many it",
+    "lost. Redirected to a file (launcher-trace ... > trace.txt) the text is UTF-8.",
 };
 
 struct LaunchPlan {
@@ -60,9 +79,31 @@ struct LaunchPlan {
 
 std::atomic<DWORD> tracedProcess{0};
 std::atomic<ULONGLONG> startTick{0};
+// The same moment as the system's time, to tell when the launcher ended by its times.
+FILETIME startTime{};
 
 std::uint64_t Elapsed() {
     return GetTickCount64() - startTick.load();
+}
+
+void MarkStart() {
+    startTick = GetTickCount64();
+    GetSystemTimeAsFileTime(&startTime);
+}
+
+std::uint64_t TicksOf(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The milliseconds from the start to the end of `process`, which has ended: by its exit
+// time, so that an output that took its time does not lengthen it.
+std::uint64_t RunTimeOf(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user) ||
+        TicksOf(exited) < TicksOf(startTime)) {
+        return Elapsed();
+    }
+    return (TicksOf(exited) - TicksOf(startTime)) / 10000;
 }
 
 void PrintToolLine(const std::string& what) {
@@ -116,6 +157,22 @@ void ReportBoxes(DWORD processId, std::vector<HWND>& shown) {
     shown = now;
 }
 
+// Prints the lines that waited, in their order. True when one of them is the launcher's
+// own word that it shows its message.
+bool PrintTraces(const std::deque<QueuedTrace>& traces, const LauncherCodePage& codePage) {
+    static const std::string showing = std::string(kTracePrefix).append(kTraceShowingMessage);
+    bool showsMessage = false;
+    for (const QueuedTrace& trace : traces) {
+        if (trace.lost != 0) {
+            PrintLine(TimedLine(trace.milliseconds, LostLinesLine(trace)));
+            continue;
+        }
+        showsMessage = showsMessage || trace.bytes.rfind(showing, 0) == 0;
+        PrintLine(TimedLine(trace.milliseconds, DebugStringShown(trace.bytes, codePage)));
+    }
+    return showsMessage;
+}
+
 // Starts the launcher as `plan` says and prints its trace until it has ended.
 int RunAndTrace(LaunchPlan plan) {
     std::string error;
@@ -123,6 +180,14 @@ int RunAndTrace(LaunchPlan plan) {
     if (!error.empty()) {
         return Refuse(error);
     }
+    TraceReader reader;
+    if (!PrepareTraceReader(reader, buffer, Elapsed)) {
+        const DWORD code = GetLastError();
+        return Refuse("Windows did not make the thread that reads the trace: error " +
+                      std::to_string(code) + SystemText(code));
+    }
+    LauncherCodePageFound codePage;
+    FindLauncherCodePage(plan.program, codePage);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = plan.flags;
@@ -131,7 +196,7 @@ int RunAndTrace(LaunchPlan plan) {
     startup.hStdInput = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(plan.hotKey));
     PROCESS_INFORMATION started{};
     KeepStandardHandlesToThisProcess();
-    startTick = GetTickCount64();
+    MarkStart();
     // Detached: the launcher, a GUI program, never has a console on Windows anyway, but
     // Wine would attach it to the tool's, and a Ctrl+C there would end it and the product.
     if (!CreateProcessW(WideOf(plan.program), const_cast<wchar_t*>(WideOf(plan.commandLine)),
@@ -141,6 +206,7 @@ int RunAndTrace(LaunchPlan plan) {
         return Refuse("Windows did not start " + Utf8Of(plan.program) + ": error " +
                       std::to_string(code) + SystemText(code));
     }
+    StartTraceReader(reader, started.dwProcessId);
     CloseHandle(started.hThread);
     const std::unique_ptr<void, HandleCloser> process(started.hProcess);
     tracedProcess = started.dwProcessId;
@@ -149,21 +215,21 @@ int RunAndTrace(LaunchPlan plan) {
                   std::to_string(started.dwProcessId) + " in " + Utf8Of(plan.folder) +
                   ", command line: " + Utf8Of(plan.commandLine));
 
-    const HANDLE events[] = {buffer.dataReady.get(), process.get()};
+    const HANDLE events[] = {reader.queued.get(), process.get()};
     std::vector<HWND> boxes;
+    bool watchBoxes = false;
     // A string sent before the launcher ended is announced before its end: the first
-    // event Windows names is the string.
+    // event Windows names is the lines'.
     for (;;) {
         const DWORD woken = WaitForMultipleObjects(2, events, FALSE, kBoxLookMilliseconds);
         if (woken == WAIT_OBJECT_0) {
-            const DebugString string = TakeDebugString(buffer);
-            if (string.processId == started.dwProcessId) {
-                PrintLine(TimedLine(Elapsed(), DebugStringShown(string.bytes)));
-            }
+            watchBoxes = PrintTraces(TakeWaitingTraces(reader), codePage.reading) || watchBoxes;
         } else if (woken == WAIT_OBJECT_0 + 1) {
             break;
         } else if (woken == WAIT_TIMEOUT) {
-            ReportBoxes(started.dwProcessId, boxes);
+            if (watchBoxes || Elapsed() >= kBoxWatchAfterMilliseconds) {
+                ReportBoxes(started.dwProcessId, boxes);
+            }
         } else {
             const DWORD code = GetLastError();
             PrintToolLine("waiting for the launcher failed: error " + std::to_string(code) +
@@ -171,7 +237,9 @@ int RunAndTrace(LaunchPlan plan) {
             return 1;
         }
     }
-    const std::uint64_t ran = Elapsed();
+    StopTraceReader(reader);
+    PrintTraces(TakeWaitingTraces(reader), codePage.reading);
+    const std::uint64_t ran = RunTimeOf(process.get());
     if (!boxes.empty()) {
         PrintToolLine("the message was closed");
     }
@@ -190,10 +258,21 @@ std::u16string Quoted(const std::u16string& path) {
     return u"\"" + path + u"\"";
 }
 
+// The launcher beside the tool: the one of the tool's own machine, as the release pairs
+// them (launcher.exe with launcher-trace.exe, launcher64.exe with launcher-trace64.exe),
+// else the other one; the first named when neither lies there.
+std::u16string LauncherBesideTheTool() {
+    const std::u16string folder = ThisProgramFolder();
+    const bool wide = sizeof(void*) == 8;
+    const std::u16string own = folder + (wide ? u"launcher64.exe" : u"launcher.exe");
+    const std::u16string other = folder + (wide ? u"launcher.exe" : u"launcher64.exe");
+    return IsFile(own) || !IsFile(other) ? own : other;
+}
+
 int RunLauncher(const ToolRequest& request) {
     LaunchPlan plan;
-    plan.program = FullPathOf(request.launcher.empty() ? ThisProgramFolder() + u"launcher.exe"
-                                                       : request.launcher);
+    plan.program =
+        FullPathOf(request.launcher.empty() ? LauncherBesideTheTool() : request.launcher);
     plan.folder = FullPathOf(request.folder.empty() ? u"." : request.folder);
     if (!IsFile(plan.program)) {
         return Refuse("no launcher at " + Utf8Of(plan.program) +
@@ -221,9 +300,7 @@ std::string HotKeyOf(WORD hotKey) {
     if (hotKey == 0) {
         return "none";
     }
-    char text[8];
-    wsprintfA(text, "0x%04X", hotKey);
-    return text;
+    return "0x" + HexDigits(hotKey, 4);
 }
 
 // As the shell starts a shortcut: the quoted program, a blank and the arguments, in the
@@ -234,12 +311,8 @@ int ReplayShortcut(const ToolRequest& request) {
     if (!IsFile(path)) {
         return Refuse("no shortcut at " + Utf8Of(path));
     }
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     std::string error;
     const ShortcutStart shortcut = ReadShortcut(path, error);
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
     if (!error.empty()) {
         return Refuse("the shortcut " + Utf8Of(path) + " cannot be read: " + error);
     }
@@ -247,7 +320,7 @@ int ReplayShortcut(const ToolRequest& request) {
         return Refuse("the shortcut " + Utf8Of(path) + " names no program");
     }
     const std::u16string folder = shortcut.startIn.empty() ? FullPathOf(u".") : shortcut.startIn;
-    startTick = GetTickCount64();
+    MarkStart();
     PrintToolLine("the shortcut " + Utf8Of(path) + " starts " + Utf8Of(shortcut.target) +
                   ", arguments: " + Utf8Of(shortcut.arguments) + ", Start in: " +
                   (shortcut.startIn.empty() ? "(none, so the current folder)" : Utf8Of(shortcut.startIn)) +
@@ -280,6 +353,7 @@ int ReplayShortcut(const ToolRequest& request) {
 }  // namespace
 
 int main() {
+    RestrictDllSearch();
     const ToolRequest request = ReadToolRequest(TextOf(GetCommandLineW()));
     switch (request.action) {
     case ToolAction::Help:

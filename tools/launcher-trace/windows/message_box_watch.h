@@ -14,5 +14,5 @@ struct ShownBox {
     std::u16string text;  // the box's static text, control id 0xFFFF
 };
 
-// The boxes that process `processId` shows now.
+// The boxes that process `processId` shows now; none when USER32 could not be loaded.
 std::vector<ShownBox> BoxesShownBy(DWORD processId);

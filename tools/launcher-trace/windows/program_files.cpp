@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/windows/dll_search.h"
+#include "host/windows/function_by_name.h"
 #include "tools/launcher-trace/windows/windows_calls.h"
 
 namespace {
@@ -14,21 +16,6 @@ DWORD Attributes(const std::u16string& path) {
     return GetFileAttributesW(WideOf(path));
 }
 
-// version.dll is no KnownDLL: by its bare name Windows would look beside the program
-// first, where anyone who can write the product folder could plant one.
-HMODULE SystemVersionLibrary() {
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return nullptr;
-    }
-    return LoadLibraryW((std::wstring(folder, length) + L"\\version.dll").c_str());
-}
-
-template <typename Function>
-Function Procedure(HMODULE library, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 }  // namespace
 
@@ -67,13 +54,15 @@ bool IsFolder(const std::u16string& path) {
 }
 
 bool IsLauncherProgram(const std::u16string& path) {
-    const HMODULE library = SystemVersionLibrary();
+    // version.dll is no KnownDLL: by its bare name Windows would look beside the program
+    // first, where anyone who can write the product folder could plant one.
+    const HMODULE library = LoadSystemLibrary("version.dll");
     if (library == nullptr) {
         return false;
     }
-    const auto infoSize = Procedure<GetFileVersionInfoSizeFunction>(library, "GetFileVersionInfoSizeW");
-    const auto info = Procedure<GetFileVersionInfoFunction>(library, "GetFileVersionInfoW");
-    const auto query = Procedure<VerQueryValueFunction>(library, "VerQueryValueW");
+    const auto infoSize = FunctionByName<GetFileVersionInfoSizeFunction>(library, "GetFileVersionInfoSizeW");
+    const auto info = FunctionByName<GetFileVersionInfoFunction>(library, "GetFileVersionInfoW");
+    const auto query = FunctionByName<VerQueryValueFunction>(library, "VerQueryValueW");
     bool launcher = false;
     DWORD ignored = 0;
     const DWORD size = infoSize != nullptr ? infoSize(WideOf(path), &ignored) : 0;
@@ -84,7 +73,8 @@ bool IsLauncherProgram(const std::u16string& path) {
         info(WideOf(path), 0, size, resource.data()) &&
         query(resource.data(), L"\\StringFileInfo\\040904B0\\OriginalFilename", &name, &length) &&
         length > 0) {
-        launcher = lstrcmpiW(static_cast<const wchar_t*>(name), L"launcher.exe") == 0;
+        const auto original = static_cast<const wchar_t*>(name);
+        launcher = lstrcmpiW(original, L"launcher.exe") == 0 || lstrcmpiW(original, L"launcher64.exe") == 0;
     }
     FreeLibrary(library);
     return launcher;

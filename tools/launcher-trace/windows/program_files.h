@@ -14,6 +14,7 @@ bool IsFile(const std::u16string& path);
 bool IsFolder(const std::u16string& path);
 
 // True when the program at `path` says in its version resource that it is the launcher
-// (its original file name launcher.exe), as every launcher does however it is renamed or
-// branded. Reads the resource through the system's own version.dll, loaded from System32.
+// (its original file name launcher.exe, or launcher64.exe for the 64-bit one), as every
+// launcher does however it is renamed or branded. Reads the resource through the
+// system's own version.dll, loaded from System32.
 bool IsLauncherProgram(const std::u16string& path);

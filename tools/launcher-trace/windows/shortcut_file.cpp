@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/windows/dll_search.h"
+#include "host/windows/function_by_name.h"
+#include "host/windows/interface_libraries.h"
 #include "tools/launcher-trace/windows/windows_calls.h"
 // After <windows.h>, which they need.
 #include <objbase.h>
@@ -10,6 +13,49 @@
 #include <shobjidl.h>
 
 namespace {
+
+// OLE32's and SHELL32's calls, bound when a shortcut is read: a run of the launcher
+// alone loads neither (nor what they load by bare name, which comes from System32
+// first: interface_libraries.h).
+struct ShellCalls {
+    decltype(&CoInitializeEx) initialize = nullptr;
+    decltype(&CoUninitialize) uninitialize = nullptr;
+    decltype(&CoCreateInstance) createInstance = nullptr;
+    decltype(&CoTaskMemFree) taskMemFree = nullptr;
+    decltype(&SHGetPathFromIDListW) pathFromItems = nullptr;
+};
+
+ShellCalls BindShellCalls() {
+    LoadInterfaceLibrariesAhead();
+    const HMODULE ole32 = LoadSystemLibrary("ole32.dll");
+    const HMODULE shell32 = LoadSystemLibrary("shell32.dll");
+    ShellCalls calls;
+    calls.initialize = FunctionByName<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
+    calls.uninitialize = FunctionByName<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
+    calls.createInstance = FunctionByName<decltype(&CoCreateInstance)>(ole32, "CoCreateInstance");
+    calls.taskMemFree = FunctionByName<decltype(&CoTaskMemFree)>(ole32, "CoTaskMemFree");
+    calls.pathFromItems =
+        FunctionByName<decltype(&SHGetPathFromIDListW)>(shell32, "SHGetPathFromIDListW");
+    return calls;
+}
+
+// COM on this thread, apartment-threaded as the shell asks of its callers, for the
+// scope's life.
+struct ComApartment {
+    explicit ComApartment(const ShellCalls& shell)
+        : calls(shell),
+          result(shell.initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(result)) {
+            calls.uninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    const ShellCalls& calls;
+    HRESULT result;
+};
 
 template <typename Interface>
 struct ComRelease {
@@ -45,14 +91,14 @@ HRESULT ReadText(Get get, std::u16string& text) {
 // The program as the shortcut's item list names it, which holds every name whole; empty
 // when the shortcut has none. (Wine 8's GetPath gives a name outside the ANSI code page
 // with look-alikes, Lódz for Łódź; the item list gives it exactly.)
-std::u16string ItemListPath(IShellLinkW& link) {
+std::u16string ItemListPath(IShellLinkW& link, const ShellCalls& shell) {
     PIDLIST_ABSOLUTE items = nullptr;
     if (FAILED(link.GetIDList(&items)) || items == nullptr) {
         return u"";
     }
     wchar_t path[MAX_PATH] = {};
-    const bool named = SHGetPathFromIDListW(items, path);
-    CoTaskMemFree(items);
+    const bool named = shell.pathFromItems(items, path);
+    shell.taskMemFree(items);
     return named ? TextOf(path) : u"";
 }
 
@@ -69,8 +115,18 @@ std::u16string Expanded(const std::u16string& text) {
 
 ShortcutStart ReadShortcut(const std::u16string& path, std::string& error) {
     ShortcutStart start;
+    const ShellCalls shell = BindShellCalls();
+    if (!shell.initialize || !shell.uninitialize || !shell.createInstance || !shell.taskMemFree ||
+        !shell.pathFromItems) {
+        error = "OLE32 and SHELL32 could not be loaded from the system folder: error " +
+                std::to_string(GetLastError());
+        return start;
+    }
+    // Without it the shell's objects cannot be made; with it failed, the call that needs
+    // it says so below.
+    const ComApartment com(shell);
     IShellLinkW* rawLink = nullptr;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+    HRESULT result = shell.createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IShellLinkW, reinterpret_cast<void**>(&rawLink));
     if (FAILED(result)) {
         error = Failed("CoCreateInstance(CLSID_ShellLink)", result);
@@ -106,7 +162,7 @@ ShortcutStart ReadShortcut(const std::u16string& path, std::string& error) {
         error = Failed("IShellLinkW::GetHotkey", result);
     } else {
         error.clear();
-        const std::u16string exact = ItemListPath(*link);
+        const std::u16string exact = ItemListPath(*link, shell);
         if (!exact.empty()) {
             start.target = exact;
         }

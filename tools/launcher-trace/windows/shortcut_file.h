@@ -13,6 +13,7 @@ struct ShortcutStart {
     std::uint16_t hotKey = 0;  // 0: none; else the virtual key, the modifiers above
 };
 
-// Reads the shortcut at `path`. Empty `error` when it was read; otherwise the call that
-// failed and its result, as one line.
+// Reads the shortcut at `path`, in a COM apartment of its own on this thread; OLE32 and
+// SHELL32 are loaded from System32 for it. Empty `error` when it was read; otherwise the
+// call that failed and its result, as one line.
 ShortcutStart ReadShortcut(const std::u16string& path, std::string& error);
