@@ -157,6 +157,14 @@ EOF
 expect FAIL "a missed target called met" "reads 'met', this run gives 'missed'" "$root/bench.md"
 sed 's/-->met</-->missed</' "$root/bench.md" >"$root/bench-said.md"
 expect PASS "a missed target said" "0 samples and 1 figures match" "$root/bench-said.md"
+cat >"$root/goal.md" <<'EOF'
+```
+Launch cost under Wine, 64-bit: 20 rounds
+  f/b: time 1.63, the launcher through launcher-trace against the launcher alone   (goal: at most 1.6)
+```
+Through the tool it <!-- figure: bench-goal win64 -->met<!-- /figure --> its goal.
+EOF
+expect FAIL "a missed goal called met" "reads 'met', this run gives 'missed'" "$root/goal.md"
 
 # make test's own time: compared only inside make test, which gives its start.
 printf 'make test takes <!-- figure: make-test-minutes -->5 to 9<!-- /figure --> minutes.\n' >"$root/time.md"
