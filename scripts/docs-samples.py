@@ -318,8 +318,8 @@ def check_test_minutes(shown):
     bounds = re.fullmatch(r"(\d+) to (\d+)", shown)
     if not bounds:
         return f"make test's time must read 'A to B' (minutes), not {shown!r}"
-    started = os.environ.get("LAUNCHER_TEST_STARTED")
-    if not started:
+    started = os.environ.get("LAUNCHER_TEST_STARTED", "")
+    if not started.isdigit():
         print("docs: make test's time not compared: this check runs outside make test")
         return None
     minutes = (int(time.time()) - int(started)) / 60
