@@ -162,7 +162,7 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     return RunOutcome{record.ended, record.exitCode, record.boxes,
                       ReadProbeRecord(run.recordPath,
                                       run.unicode ? ProbeText::Wide : ProbeText::Ansi),
-                      record.programsStarted};
+                      record.programsStarted, record.debugStrings};
 }
 
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,

@@ -91,5 +91,16 @@ void PrintTo(const RunOutcome& outcome, std::ostream* out) {
     if (outcome.programsStarted >= 0) {
         *out << "\n    programs it started: " << outcome.programsStarted;
     }
+    if (!outcome.trace.empty()) {
+        *out << "\n    its trace:";
+    }
+    // A line of many thousand bytes (a long command line) says what it is by its start.
+    constexpr std::size_t kShownBytes = 600;
+    for (const std::string& line : outcome.trace) {
+        *out << "\n      " << Escaped(line.substr(0, kShownBytes));
+        if (line.size() > kShownBytes) {
+            *out << " and more: " << line.size() << " bytes in all";
+        }
+    }
     *out << "\n";
 }
