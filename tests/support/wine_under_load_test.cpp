@@ -1,0 +1,69 @@
+// The failures a run of the launcher may be run again for: only those its trace shows
+// Wine made (error 1359 at a start, a target ended by a system status before it wrote its
+// record, a launcher ended by one before its first trace line). Whatever the launcher
+// decided, traced as it does, is its own and never run again. The trace lines are the
+// launcher's own wording.
+
+#include "tests/support/wine_under_load.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kChosen = "launcher: chosen: C:\\p\\KXMain.exe\n";
+
+TEST(WineUnderLoadTest, OnlyWhatTheTraceShowsOfWineIsRunAgain) {
+    struct Row {
+        std::string name;
+        TracedRun run;
+        std::string quoted;  // the trace line the reason must quote; empty: no reason
+    };
+    const std::string internal = "launcher: start failed: error 1359: Internal error.\n";
+    const std::string elevatedInternal =
+        "launcher: start as administrator failed: error 1359: Internal error.\n";
+    const std::string endedBySystem =
+        "launcher: target started and ended with exit code 3221225794 (0xC0000142)\n";
+    const std::string elevatedEndedBySystem =
+        "launcher: target started as administrator and ended with exit code 3221225477 "
+        "(0xC0000005)\n";
+    const std::string endedByItself = "launcher: target started and ended with exit code 3\n";
+    const Row rows[] = {
+        {"error 1359 at the start", {{kChosen, internal}, true, 0, false}, internal},
+        {"error 1359 at the start as administrator",
+         {{kChosen, elevatedInternal}, true, 0, false}, elevatedInternal},
+        {"a target ended by the system before its record",
+         {{kChosen, endedBySystem}, true, 0, false}, endedBySystem},
+        {"the same as administrator", {{kChosen, elevatedEndedBySystem}, true, 0, false},
+         elevatedEndedBySystem},
+        {"a target ended by the system after its record: the target's own",
+         {{kChosen, endedBySystem}, true, 0, true}, ""},
+        {"a target that ended by itself without a record",
+         {{kChosen, endedByItself}, true, 0, false}, ""},
+        {"another start error",
+         {{kChosen, "launcher: start failed: error 2: File not found.\n"}, true, 0, false}, ""},
+        {"error 1359 in a path, not as the start's error",
+         {{"launcher: chosen: C:\\error 1359\\KXMain.exe\n"}, true, 0, false}, ""},
+        {"the launcher's own message, traced",
+         {{"launcher: showing the message\n"}, true, 0, false}, ""},
+        {"a launcher that ended by the system after tracing",
+         {{kChosen}, true, 0xC0000005, false}, ""},
+        {"a launcher ended by the system, its trace unread", {{}, false, 0xC0000354, false}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string why = WineFailureUnderLoad(row.run);
+        if (row.quoted.empty()) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find("\"" + row.quoted.substr(0, row.quoted.size() - 1) + "\""),
+                      std::string::npos)
+                << why;
+        }
+    }
+    // Before its first line: nothing to quote, the status named.
+    EXPECT_EQ(WineFailureUnderLoad({{}, true, 0xC0000354, false}),
+              "the launcher ended with the system's status 3221226324 before its first line "
+              "ran: it traced nothing");
+}
+
+}  // namespace
