@@ -8,8 +8,7 @@
 namespace {
 
 // The status codes the system ends a process with (0xC0000142 for a DLL that failed to
-// start, and the like): a program's own exit code never comes near them here, as the
-// probe ends with the small code it is told.
+// start, and the like).
 constexpr unsigned long kFirstSystemStatus = 0xC0000000;
 
 bool Contains(std::string_view line, std::string_view part) {
@@ -44,10 +43,12 @@ std::string WineFailureUnderLoad(const TracedRun& run) {
             return "Windows answered the launcher's start with error 1359, an internal error: " +
                    Quoted(line);
         }
+        // The probe writes its record first, then ends with the code it was told: a target
+        // that ended otherwise and wrote none never ran that far.
         unsigned long code = 0;
-        if (!run.targetRecorded && EndedWith(line, code) && code >= kFirstSystemStatus) {
-            return "the target the launcher started ended with a status of the system's before "
-                   "its first line ran: " + Quoted(line);
+        if (!run.targetRecorded && EndedWith(line, code) && code != run.probeExitCode) {
+            return "the target the launcher started ended before it wrote its record, with an "
+                   "exit code the probe does not end with: " + Quoted(line);
         }
     }
     if (run.traceRead && run.trace.empty() && run.exitCode >= kFirstSystemStatus) {

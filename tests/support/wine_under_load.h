@@ -14,6 +14,8 @@ struct TracedRun {
     bool traceRead = false;          // whether its debugger read them
     unsigned long exitCode = 0;      // the launcher's own
     bool targetRecorded = false;     // whether the probe it was to start wrote its record
+    // What the probe ends with once it has written its record: PROBE_EXIT_CODE, else 0.
+    unsigned long probeExitCode = 0;
 };
 
 // Why the run failed by Wine's fault, quoting the trace line that shows it; empty when

@@ -1,6 +1,7 @@
 // The failures a run of the launcher may be run again for: only those its trace shows
-// Wine made (error 1359 at a start, a target ended by a system status before it wrote its
-// record, a launcher ended by one before its first trace line). Whatever the launcher
+// Wine made (error 1359 at a start, a target that ended before it wrote its record with a
+// code the probe does not end with, a launcher ended by a system status before its first
+// trace line). Whatever the launcher
 // decided, traced as it does, is its own and never run again. The trace lines are the
 // launcher's own wording.
 
@@ -37,8 +38,16 @@ TEST(WineUnderLoadTest, OnlyWhatTheTraceShowsOfWineIsRunAgain) {
          elevatedEndedBySystem},
         {"a target ended by the system after its record: the target's own",
          {{kChosen, endedBySystem}, true, 0, true}, ""},
-        {"a target that ended by itself without a record",
-         {{kChosen, endedByItself}, true, 0, false}, ""},
+        {"a target that lost its Wine server (exit code 1) before its record",
+         {{kChosen, "launcher: target started and ended with exit code 1\n"}, true, 0, false},
+         "launcher: target started and ended with exit code 1\n"},
+        {"a target told to end with 3 that ended with 3 without a record: the launcher's",
+         {{kChosen, endedByItself}, true, 0, false, 3}, ""},
+        {"a target that ended as the probe does without a record: the launcher's",
+         {{kChosen, "launcher: target started and ended with exit code 0\n"}, true, 0, false},
+         ""},
+        {"a target told to end with a system status that did so without a record",
+         {{kChosen, endedBySystem}, true, 0, false, 0xC0000142}, ""},
         {"another start error",
          {{kChosen, "launcher: start failed: error 2: File not found.\n"}, true, 0, false}, ""},
         {"error 1359 in a path, not as the start's error",

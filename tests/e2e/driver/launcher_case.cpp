@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -166,9 +168,22 @@ RunOutcome RunLauncherOnce(const LauncherRun& run, LaunchRecord& record) {
                       record.programsStarted, record.debugStrings};
 }
 
+// The exit code a probe started in `run` ends with, as its environment tells it.
+unsigned long ProbeExitCodeOf(const LauncherRun& run) {
+    const std::string name = "PROBE_EXIT_CODE=";
+    unsigned long code = 0;
+    for (const std::string& entry : run.environment) {
+        if (entry.rfind(name, 0) == 0) {
+            code = static_cast<unsigned long>(
+                static_cast<std::uint32_t>(std::strtol(entry.c_str() + name.size(), nullptr, 10)));
+        }
+    }
+    return code;
+}
+
 std::string WineFailureOf(const RunOutcome& outcome, const LauncherRun& run) {
-    return WineFailureUnderLoad(
-        TracedRun{outcome.trace, run.readTrace, outcome.exitCode, outcome.target.found});
+    return WineFailureUnderLoad(TracedRun{outcome.trace, run.readTrace, outcome.exitCode,
+                                          outcome.target.found, ProbeExitCodeOf(run)});
 }
 
 }  // namespace
