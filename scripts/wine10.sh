@@ -44,6 +44,12 @@ exec unshare --mount --pid --fork --propagation private bash -euo pipefail -c '
             [[ $path == "$done" || $path == "$done"/* ]] && inside=true
         done
         $inside && continue
+        # Never over the folders of the chroot itself (/, /usr, /var and the like): a folder
+        # there that is not an empty one left for this belongs to it.
+        if [[ -e $dir$path ]] && { [[ ! -d $dir$path ]] || [[ -n $(ls -A "$dir$path") ]]; }; then
+            echo "wine10.sh: cannot bring $path into the chroot, which has its own" >&2
+            exit 2
+        fi
         mkdir -p "$dir$path"
         mount --bind "$path" "$dir$path"
         mounted+=("$path")
