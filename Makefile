@@ -44,8 +44,12 @@ TEST_LAST := \
 TEST_STEPS := $(TEST_FIRST) $(TEST_SIDE_BY_SIDE) $(TEST_LAST)
 
 test:
-	@for step in $(TEST_FIRST); do $(MAKE) --no-print-directory $$step || exit 1; done
-	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target TEST_RUN=1 $(TEST_SIDE_BY_SIDE) $(TEST_LAST)
+	@started=$$(date +%s); \
+	for step in $(TEST_FIRST); do $(MAKE) --no-print-directory $$step || exit 1; done; \
+	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target TEST_RUN=1 \
+	    $(TEST_SIDE_BY_SIDE) $(TEST_LAST) || exit 1; \
+	took=$$(($$(date +%s) - started)); \
+	echo "make test took $$((took / 60)) min $$((took % 60)) s with JOBS=$(JOBS)"
 
 # Within make test's one run of the rest: the bundle is made around the archive the
 # reproducibility check made; the demo builds in the trees the Windows builds use, so after
