@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "launcher/trace_texts.h"
+#include "tests/support/probe_record.h"
 
 namespace {
 
@@ -46,7 +47,13 @@ std::string WineFailureUnderLoad(const TracedRun& run) {
         // The probe writes its record first, then ends with the code it was told: a target
         // that ended otherwise and wrote none never ran that far.
         unsigned long code = 0;
-        if (!run.targetRecorded && EndedWith(line, code) && code != run.probeExitCode) {
+        if (!run.targetIsProbe || run.targetRecorded || !EndedWith(line, code)) {
+            continue;
+        }
+        if (code == kProbeCannotRecord) {
+            return "the probe the launcher started could not write its record: " + Quoted(line);
+        }
+        if (code != run.probeExitCode) {
             return "the target the launcher started ended before it wrote its record, with an "
                    "exit code the probe does not end with: " + Quoted(line);
         }
@@ -54,6 +61,20 @@ std::string WineFailureUnderLoad(const TracedRun& run) {
     if (run.traceRead && run.trace.empty() && run.exitCode >= kFirstSystemStatus) {
         return "the launcher ended with the system's status " + std::to_string(run.exitCode) +
                " before its first line ran: it traced nothing";
+    }
+    return "";
+}
+
+std::string ChosenTarget(const std::vector<std::string>& trace) {
+    const std::string lead = "launcher: " + std::string(kTraceChosen) + ": ";
+    for (const std::string& line : trace) {
+        if (line.rfind(lead, 0) == 0) {
+            std::string path = line.substr(lead.size());
+            while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
+                path.pop_back();
+            }
+            return path;
+        }
     }
     return "";
 }

@@ -14,10 +14,15 @@ struct TracedRun {
     bool traceRead = false;          // whether its debugger read them
     unsigned long exitCode = 0;      // the launcher's own
     bool targetRecorded = false;     // whether the probe it was to start wrote its record
-    // What the probe ends with once it has written its record: PROBE_EXIT_CODE, else 0.
+    // Whether the file the launcher chose is a copy of the probe, which writes its record
+    // before anything else; and what it ends with then: PROBE_EXIT_CODE, else 0.
+    bool targetIsProbe = false;
     unsigned long probeExitCode = 0;
 };
 
 // Why the run failed by Wine's fault, quoting the trace line that shows it; empty when
 // nothing in it does: then the outcome is the launcher's, whatever it is.
 std::string WineFailureUnderLoad(const TracedRun& run);
+
+// The path of the file the trace says the launcher chose; empty when it chose none.
+std::string ChosenTarget(const std::vector<std::string>& trace);

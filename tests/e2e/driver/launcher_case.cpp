@@ -181,9 +181,28 @@ unsigned long ProbeExitCodeOf(const LauncherRun& run) {
     return code;
 }
 
+// Whether the file the trace names as chosen holds one of the probes, byte for byte.
+bool ChoseAProbe(const std::vector<std::string>& trace) {
+    const std::string chosen = ChosenTarget(trace);
+    if (chosen.empty()) {
+        return false;
+    }
+    const SuitePrograms& programs = Programs();
+    const std::string bytes = ReadBinaryFile(chosen);
+    for (const std::string* probe : {&programs.probe, &programs.probeI386, &programs.probeAmd64,
+                                     &programs.probeRequireAdministrator}) {
+        if (!probe->empty() && !bytes.empty() && ReadBinaryFile(*probe) == bytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the chosen file is a probe matters only where no probe recorded.
 std::string WineFailureOf(const RunOutcome& outcome, const LauncherRun& run) {
+    const bool probe = !outcome.target.found && ChoseAProbe(outcome.trace);
     return WineFailureUnderLoad(TracedRun{outcome.trace, run.readTrace, outcome.exitCode,
-                                          outcome.target.found, ProbeExitCodeOf(run)});
+                                          outcome.target.found, probe, ProbeExitCodeOf(run)});
 }
 
 }  // namespace
