@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, once: nothing is done when
 # every package is there already. Installing needs root; without it, the missing
-# packages are named and the script fails.
+# packages are named and the script fails. Then the second Wine, Wine 10 in a chroot
+# that every clone on the machine shares (scripts/install-wine10.sh), also once.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     wine wine64 wine32:i386
     xvfb xauth zip unzip imagemagick locales
     osslsigncode openssl python3
+    debootstrap
 )
 # Node.js and npm lint the workflows (mk/workflows.mk). Debian's packages only where no
 # npm is there: one that came with another Node.js build stays.
@@ -25,7 +27,7 @@ for package in "${packages[@]}"; do
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
-    exit 0
+    exec "$(dirname "$0")/install-wine10.sh"
 fi
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -42,3 +44,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q "${missing[@]}"
+exec "$(dirname "$0")/install-wine10.sh"

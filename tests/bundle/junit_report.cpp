@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the UTF-8 sequence that starts at `at`, 0 when none does there.
+// The length of the UTF-8 sequence that starts at `at`, 0 when none does there. A
+// surrogate's three bytes count as a sequence: a Windows name or text can hold a lone
+// one, and its code point says more than three replacement characters would.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
@@ -23,58 +25,113 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
         }
     }
     const unsigned char second = length > 1 ? byte(at + 1) : 0x80;
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+    // Overlong forms and code points past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F)) {
         return 0;
     }
     return length;
 }
 
-bool AllowedControl(unsigned char c) {
-    return c == '\t' || c == '\n' || c == '\r';
+char32_t CodePointOf(std::string_view sequence) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    if (sequence.size() == 1) {
+        return byte(0);
+    }
+    char32_t value = byte(0) & (0x7F >> sequence.size());
+    for (std::size_t i = 1; i < sequence.size(); ++i) {
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    return value;
 }
 
-// `text` with every byte that is not UTF-8, and every control character XML 1.0 has no
-// place for, as U+FFFD; `escape` also escapes the five special characters.
+// The characters XML 1.0 allows: tab, the line ends, and everything from U+0020 on but
+// the surrogates, U+FFFE and U+FFFF.
+bool AllowedInXml(char32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A character XML has no place for, kept visible: "\uFFFE", as a C or JSON string writes it.
+std::string Visible(char32_t c) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (; c != 0 || hex.size() < 4; c >>= 4) {
+        hex.insert(hex.begin(), digits[c & 0xF]);
+    }
+    return "\\u" + hex;
+}
+
+// `text` with every byte that is not UTF-8 as U+FFFD, and every character XML 1.0 has no
+// place for in its visible form; `escape` also escapes the five special characters.
 std::string Xml(std::string_view text, bool escape) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8SequenceAt(text, at);
-        const char c = text[at];
-        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && !AllowedControl(c))) {
+        if (length == 0) {
             out += kReplacement;
             ++at;
             continue;
         }
-        if (escape && length == 1) {
+        const std::string_view sequence = text.substr(at, length);
+        const char32_t c = CodePointOf(sequence);
+        if (!AllowedInXml(c)) {
+            out += Visible(c);
+        } else if (escape && length == 1) {
             switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            default: out += c;
+            default: out += sequence;
             }
         } else {
-            out.append(text.substr(at, length));
+            out += sequence;
         }
         at += length;
     }
     return out;
 }
 
-// GoogleTest escapes a control character in an attribute as a character reference,
-// which XML 1.0 does not allow either: those references become U+FFFD.
-std::string WithoutControlReferences(std::string text) {
-    for (std::size_t at = text.find("&#x"); at != std::string::npos; at = text.find("&#x", at + 1)) {
-        const std::size_t end = text.find(';', at);
-        if (end == std::string::npos || end - at > 8) {
+constexpr std::string_view kCdataStart = "<![CDATA[";
+constexpr std::string_view kCdataEnd = "]]>";
+
+// Where `markup` next stands in `report` at or after `from` outside CDATA sections, whose
+// text can hold anything (a failure message that quotes "</testcase>"); npos where it
+// does not.
+std::size_t FindMarkup(std::string_view report, std::string_view markup, std::size_t from) {
+    for (;;) {
+        const std::size_t found = report.find(markup, from);
+        const std::size_t cdata = report.find(kCdataStart, from);
+        if (found == std::string_view::npos || cdata == std::string_view::npos || found < cdata) {
+            return found;
+        }
+        const std::size_t cdataEnd = report.find(kCdataEnd, cdata + kCdataStart.size());
+        if (cdataEnd == std::string_view::npos) {
+            return std::string_view::npos;
+        }
+        from = cdataEnd + kCdataEnd.size();
+    }
+}
+
+// GoogleTest writes a control character in an attribute as a character reference, which
+// XML 1.0 does not allow either: outside CDATA, a reference to any character XML has no
+// place for becomes that character's visible form.
+std::string WithVisibleReferences(std::string text) {
+    for (std::size_t at = FindMarkup(text, "&#", 0); at != std::string::npos;
+         at = FindMarkup(text, "&#", at + 1)) {
+        const bool hex = at + 2 < text.size() && (text[at + 2] == 'x' || text[at + 2] == 'X');
+        const std::size_t digits = at + (hex ? 3 : 2);
+        const std::size_t end = text.find(';', digits);
+        if (end == std::string::npos || end == digits || end - digits > 8 ||
+            text.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789", digits) != end) {
             continue;
         }
-        const unsigned long value = std::strtoul(text.substr(at + 3, end - at - 3).c_str(), nullptr, 16);
-        if (value < 0x20 && !AllowedControl(static_cast<unsigned char>(value))) {
-            text.replace(at, end + 1 - at, kReplacement);
+        const char32_t value = static_cast<char32_t>(
+            std::strtoul(text.substr(digits, end - digits).c_str(), nullptr, hex ? 16 : 10));
+        if (!AllowedInXml(value)) {
+            text.replace(at, end + 1 - at, Visible(value));
         }
     }
     return text;
@@ -89,15 +146,15 @@ struct TestCase {
 // The <testcase> elements of a GoogleTest XML report that ran, in order.
 std::vector<TestCase> TestCasesOf(std::string_view report) {
     std::vector<TestCase> cases;
-    for (std::size_t at = report.find("<testcase "); at != std::string_view::npos;
-         at = report.find("<testcase ", at + 1)) {
+    for (std::size_t at = FindMarkup(report, "<testcase ", 0); at != std::string_view::npos;
+         at = FindMarkup(report, "<testcase ", at + 1)) {
         const std::size_t tagEnd = report.find('>', at);
         if (tagEnd == std::string_view::npos) {
             break;
         }
         std::size_t end = tagEnd + 1;
         if (report[tagEnd - 1] != '/') {
-            const std::size_t close = report.find("</testcase>", tagEnd);
+            const std::size_t close = FindMarkup(report, "</testcase>", tagEnd);
             if (close == std::string_view::npos) {
                 break;
             }
@@ -107,9 +164,10 @@ std::vector<TestCase> TestCasesOf(std::string_view report) {
         if (element.substr(0, tagEnd - at).find(" status=\"notrun\"") != std::string_view::npos) {
             continue;
         }
-        TestCase testCase{WithoutControlReferences(Xml(element, false))};
-        testCase.failed = element.find("<failure ") != std::string_view::npos;
-        testCase.skipped = !testCase.failed && element.find("<skipped ") != std::string_view::npos;
+        TestCase testCase{WithVisibleReferences(Xml(element, false))};
+        testCase.failed = FindMarkup(element, "<failure ", 0) != std::string_view::npos;
+        testCase.skipped =
+            !testCase.failed && FindMarkup(element, "<skipped ", 0) != std::string_view::npos;
         cases.push_back(testCase);
     }
     return cases;

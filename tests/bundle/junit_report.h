@@ -22,10 +22,15 @@ struct SuiteResult {
     std::string gtestXml;   // its --gtest_output=xml report; empty when it wrote none
 };
 
-// The whole JUnit file, in UTF-8: bytes of `output` that are not UTF-8 become U+FFFD.
+// The whole JUnit file, in UTF-8 and well-formed whatever the suites wrote: in `output`
+// and in the reports' test cases alike, every byte that is not UTF-8 becomes U+FFFD, and
+// every character XML 1.0 has no place for (control characters but tab and line ends,
+// surrogates, U+FFFE, U+FFFF), raw or as a character reference, its visible form
+// "\uXXXX". A report is read with regard to its CDATA sections: a message that quotes
+// markup ("</testcase>") stays text.
 std::string JunitReport(const std::vector<SuiteResult>& suites);
 
-// `text` fit for an XML attribute or element: the five special characters escaped,
-// control characters other than tab and line ends and every byte that is not UTF-8 given
-// as U+FFFD.
+// `text` fit for an XML attribute or element: the five special characters escaped, each
+// character XML 1.0 has no place for as "\uXXXX", and every byte that is not UTF-8 as
+// U+FFFD.
 std::string XmlEscaped(const std::string& text);

@@ -83,7 +83,7 @@ TEST(JunitReportTest, TheExitCodeDecidesWhereTheReportDoesNotSay) {
               "    <testcase name=\"Runs\" status=\"run\" classname=\"C\" />\n"
               "    <testcase name=\"crash\" classname=\"crash\" time=\"0\"><failure message=\""
               "crash ended with exit code 3, and no test failed\" type=\"\"/></testcase>\n"
-              "    <system-out>crashed \xEF\xBF\xBDhere\n</system-out>\n"
+              "    <system-out>crashed \\u0001here\n</system-out>\n"
               "  </testsuite>\n"
               "  <testsuite name=\"empty\" tests=\"1\" failures=\"1\" errors=\"0\" skipped=\"0\">\n"
               "    <testcase name=\"empty\" classname=\"empty\" time=\"0\"><failure message=\""
@@ -98,8 +98,9 @@ TEST(JunitReportTest, TheExitCodeDecidesWhereTheReportDoesNotSay) {
 }
 
 // Text that is not UTF-8, or holds what XML 1.0 has no place for, still makes a document
-// an XML reader takes: such bytes, and GoogleTest's references to control characters,
-// become U+FFFD; UTF-8 of every length stays as it is.
+// an XML reader takes: bytes that are not UTF-8 become U+FFFD; a character XML does not
+// allow, raw or as GoogleTest's character reference, stays visible as "\uXXXX"; UTF-8 of
+// every length and every character XML allows stay as they are.
 TEST(JunitReportTest, TextBecomesValidXml) {
     struct Row {
         std::string text;
@@ -111,17 +112,57 @@ TEST(JunitReportTest, TextBecomesValidXml) {
         {"tab\tline\r\n", "tab\tline\r\n"},
         {"\xA0", "\xEF\xBF\xBD"},
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // an overlong "/"
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {"\xE6\x97", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // cut off
-        {std::string("\x00\x1B", 2), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+        {std::string("\x00\x1B\x7F", 3), "\\u0000\\u001B\x7F"},
+        {"\xED\xA0\x80|\xED\xBF\xBF", "\\uD800|\\uDFFF"},  // lone surrogates
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", "\\uFFFE\\uFFFF"},
+        {"\xEF\xBF\xBD\xEE\x80\x80\xF0\x9F\xBF\xBE", "\xEF\xBF\xBD\xEE\x80\x80\xF0\x9F\xBF\xBE"},
+        {"\\uFFFE", "\\uFFFE"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(XmlEscaped(row.text), row.escaped);
+        EXPECT_EQ(XmlEscaped(row.text), row.escaped) << row.text;
     }
     const std::string report = JunitReport(
-        {{"s", 1, "", "<testcase name=\"T\" classname=\"S\"><failure message=\"a&#x1B;b&#x0A;c\" "
-                      "type=\"\"/></testcase>"}});
-    EXPECT_NE(report.find("message=\"a\xEF\xBF\xBD" "b&#x0A;c\""), std::string::npos) << report;
+        {{"s", 1, "",
+          "<testcase name=\"T\" classname=\"S\"><failure message=\"a&#x1B;b&#x0A;c&#xFFFE;"
+          "d&#65535;e&#xD800;f&#38;\xEF\xBF\xBE\" type=\"\"><![CDATA[&#x1B;\x1B\xEF\xBF\xBF]]>"
+          "</failure></testcase>"}});
+    EXPECT_NE(report.find("message=\"a\\u001Bb&#x0A;c\\uFFFEd\\uFFFFe\\uD800f&#38;\\uFFFE\""),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<![CDATA[&#x1B;\\u001B\\uFFFF]]>"), std::string::npos) << report;
+}
+
+// GoogleTest's report is markup around text it does not escape inside CDATA sections: a
+// failure that quotes the report's own markup stays that failure's text, and the test
+// cases after it are still found, each with its own outcome.
+TEST(JunitReportTest, MarkupQuotedInAMessageStaysText) {
+    const std::string quoted =
+        "<testsuites><testsuite name=\"D\">"
+        "<testcase name=\"Quotes\" status=\"run\" classname=\"D\">"
+        "<failure message=\"x\" type=\"\"><![CDATA[got </testcase><testcase name=\"Fake\" "
+        "status=\"run\"><skipped message=\"\"/>]]>]]&gt;<![CDATA[ ]]></failure></testcase>"
+        "<testcase name=\"Skips\" status=\"run\" classname=\"D\">"
+        "<skipped message=\"y\"><![CDATA[a <failure type=\"\"/> b]]></skipped></testcase>"
+        "</testsuite></testsuites>";
+    const std::string report = JunitReport({{"quoting", 1, "out\n", quoted}});
+    EXPECT_EQ(report,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<testsuites name=\"run-tests\" tests=\"2\" failures=\"1\" errors=\"0\" "
+              "skipped=\"1\">\n"
+              "  <testsuite name=\"quoting\" tests=\"2\" failures=\"1\" errors=\"0\" "
+              "skipped=\"1\">\n"
+              "    <testcase name=\"Quotes\" status=\"run\" classname=\"D\">"
+              "<failure message=\"x\" type=\"\"><![CDATA[got </testcase><testcase name=\"Fake\" "
+              "status=\"run\"><skipped message=\"\"/>]]>]]&gt;<![CDATA[ ]]></failure>"
+              "</testcase>\n"
+              "    <testcase name=\"Skips\" status=\"run\" classname=\"D\">"
+              "<skipped message=\"y\"><![CDATA[a <failure type=\"\"/> b]]></skipped>"
+              "</testcase>\n"
+              "    <system-out>out\n</system-out>\n"
+              "  </testsuite>\n"
+              "</testsuites>\n");
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 depth=${BUNDLE_DEPTH:-200}
 
-# Only Wine needs this: it prefers its own DLLs of these names to planted ones, where
-# Windows loads a planted one unless the program keeps it out. Wine hands its overrides
-# on to every program started below.
-export WINEDLLOVERRIDES="version,uxtheme,msimg32,dwmapi=n,b"
+# Only Wine needs this, and only from its start: it prefers its own DLLs of these names
+# to planted ones, where Windows loads a planted one unless the program keeps it out.
+# The README gives the same command.
+overrides="version,uxtheme,msimg32,dwmapi=n,b"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -54,7 +54,8 @@ for archive in "$@"; do
     # From inside the folder: the script finds everything beside itself.
     set +e
     started=$SECONDS
-    (cd "$folder" && wine cmd /c run-tests.cmd </dev/null 2>&1) | tr -d '\r' | tee "$root/$name.out"
+    (cd "$folder" && WINEDLLOVERRIDES=$overrides wine cmd /c run-tests.cmd </dev/null 2>&1) |
+        tr -d '\r' | tee "$root/$name.out"
     code=${PIPESTATUS[0]}
     set -e
     echo "== $name: run-tests.cmd took $((SECONDS - started)) s"

@@ -140,6 +140,7 @@ TEST(PlantedLibraryTest, NeverRunsInsideTheProgram) {
             Fill(run.directory, PlantedLibraries(kPlantedNames));
             run.program = program;
             run.commandLine = crash ? "launcher.exe " + row.crashBody : "launcher.exe";
+            run.readTrace = !crash;
             planted.push_back(PlantedRun{&row, &build, std::move(folder)});
         }
     }

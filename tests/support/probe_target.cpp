@@ -3,7 +3,8 @@
 // the environment, since its command line is the thing under test:
 //   PROBE_RECORD     file to write the record to (default: probe-record.txt in the
 //                    current directory)
-//   PROBE_EXIT_CODE  exit code, decimal (default 0)
+//   PROBE_EXIT_CODE  exit code, decimal (default 0); kProbeCannotRecord whatever it
+//                    says when the record cannot be written (tests/support/probe_record.h)
 //   PROBE_SLEEP_MS   milliseconds to sleep before ending (default 0)
 //   PROBE_MARK       a value the test set, recorded to show the environment was passed
 //   PROBE_SHOW_WINDOW  when set: show a window the way the program was asked to, as a
@@ -35,6 +36,7 @@
 #include "host/windows/function_by_name.h"
 #include "host/windows/windows_api.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/probe_record.h"
 #include "tests/support/wide_text.h"
 
 namespace {
@@ -162,9 +164,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     if (path.empty()) {
         path = "probe-record.txt";
     }
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(record.data(), 1, record.size(), file);
-        std::fclose(file);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr &&
+                         std::fwrite(record.data(), 1, record.size(), file) == record.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        return static_cast<int>(kProbeCannotRecord);
     }
     const std::string sleep = Variable("PROBE_SLEEP_MS");
     if (!sleep.empty()) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "host/windows/windows_api.h"
 #include "tests/support/launcher_expectations.h"
 #include "tests/support/wide_text.h"
+#include "tests/support/wine_under_load.h"
 
 const std::string kProbeMark = "e2e mark \xA0 42";
 const std::string kUnicodeProbeMark = "e2e mark \xCF\x89 42";  // U+03C9
@@ -160,7 +164,9 @@ CaseDirectory::CaseDirectory(const std::string& name)
       path(scratch.path),
       recordPath(scratch.path.substr(0, scratch.path.rfind('\\')) + "\\record.txt") {}
 
-RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
+namespace {
+
+RunOutcome RunLauncherOnce(const LauncherRun& run, LaunchRecord& record) {
     DeleteFileA(run.recordPath.c_str());
     LaunchRequest request{run.program.empty() ? Programs().launcher : run.program,
                           run.commandLine, run.directory, {}, run.unicode, run.startup};
@@ -175,16 +181,74 @@ RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
     }
     request.environment.insert(request.environment.end(), run.environment.begin(),
                                run.environment.end());
-    const LaunchRecord record = Launch(request);
+    record = Launch(request);
     EXPECT_TRUE(record.started) << "Windows could not start " << request.program << " in "
                                 << run.directory << ": error " << record.startError;
-    if (raw != nullptr) {
-        *raw = record;
-    }
     return RunOutcome{record.ended, record.exitCode, record.boxes,
                       ReadProbeRecord(run.recordPath,
                                       run.unicode ? ProbeText::Wide : ProbeText::Ansi),
-                      record.programsStarted};
+                      record.programsStarted, record.debugStrings};
+}
+
+// The exit code a probe started in `run` ends with, as its environment tells it.
+unsigned long ProbeExitCodeOf(const LauncherRun& run) {
+    const std::string name = "PROBE_EXIT_CODE=";
+    unsigned long code = 0;
+    for (const std::string& entry : run.environment) {
+        if (entry.rfind(name, 0) == 0) {
+            code = static_cast<unsigned long>(
+                static_cast<std::uint32_t>(std::strtol(entry.c_str() + name.size(), nullptr, 10)));
+        }
+    }
+    return code;
+}
+
+// Whether the file the trace names as chosen holds one of the probes, byte for byte.
+bool ChoseAProbe(const std::vector<std::string>& trace) {
+    const std::string chosen = ChosenTarget(trace);
+    if (chosen.empty()) {
+        return false;
+    }
+    const SuitePrograms& programs = Programs();
+    const std::string bytes = ReadBinaryFile(chosen);
+    for (const std::string* probe : {&programs.probe, &programs.probeI386, &programs.probeAmd64,
+                                     &programs.probeRequireAdministrator}) {
+        if (!probe->empty() && !bytes.empty() && ReadBinaryFile(*probe) == bytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the chosen file is a probe matters only where no probe recorded.
+std::string WineFailureOf(const RunOutcome& outcome, const LauncherRun& run) {
+    const bool probe = !outcome.target.found && ChoseAProbe(outcome.trace);
+    return WineFailureUnderLoad(TracedRun{outcome.trace, run.readTrace, outcome.exitCode,
+                                          outcome.target.found, probe, ProbeExitCodeOf(run)});
+}
+
+}  // namespace
+
+// A run that Wine failed under load, as its trace shows, runs once more; the driver says
+// so, and says so too where the second run shows the same, which load does not explain.
+RunOutcome RunLauncher(const LauncherRun& run, LaunchRecord* raw) {
+    LaunchRecord record;
+    RunOutcome outcome = RunLauncherOnce(run, record);
+    if (const std::string why = WineFailureOf(outcome, run); !why.empty()) {
+        std::fprintf(stderr, "e2e driver: a run in %s failed by Wine's fault, as Wine fails "
+                             "under load: %s; running it once more\n",
+                     run.directory.c_str(), why.c_str());
+        outcome = RunLauncherOnce(run, record);
+        if (const std::string again = WineFailureOf(outcome, run); !again.empty()) {
+            std::fprintf(stderr, "e2e driver: the run in %s failed the same way again, which "
+                                 "load does not explain: %s\n",
+                         run.directory.c_str(), again.c_str());
+        }
+    }
+    if (raw != nullptr) {
+        *raw = record;
+    }
+    return outcome;
 }
 
 std::vector<RunOutcome> RunLaunchers(const std::vector<LauncherRun>& runs,

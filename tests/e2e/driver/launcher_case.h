@@ -101,8 +101,10 @@ struct LauncherRun {
     // probe's record and the boxes are read as the wide calls give them.
     bool unicode = false;
     StartupRequest startup{};  // the launcher's start-up record
-    // Run as the launcher's debugger, so the raw record holds its trace.
-    bool readTrace = false;
+    // Run as the launcher's debugger, so that its trace is read: the raw record holds it,
+    // and a row that fails shows it. Not for a run whose program must reach its own filter
+    // for unhandled exceptions (the fatal failure report), which a debugger keeps from it.
+    bool readTrace = true;
     // Start the launcher inheriting handles, with one inheritable handle for it to hold.
     bool handsInheritableHandle = false;
     unsigned long priorityClass = 0;  // the launcher's, as LaunchRequest has it

@@ -1,5 +1,6 @@
 #include "tests/e2e/driver/run_outcome.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool operator==(const ProbeRecord& a, const ProbeRecord& b) {
@@ -90,6 +91,19 @@ void PrintTo(const RunOutcome& outcome, std::ostream* out) {
     PrintTo(outcome.target, out);
     if (outcome.programsStarted >= 0) {
         *out << "\n    programs it started: " << outcome.programsStarted;
+    }
+    if (!outcome.trace.empty()) {
+        *out << "\n    its trace:";
+    }
+    // Each line without the line end every trace line has; one of many thousand bytes (a
+    // long command line) says what it is by its start.
+    constexpr std::size_t kShownBytes = 600;
+    for (const std::string& line : outcome.trace) {
+        const std::size_t length = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+        *out << "\n      " << Escaped(line.substr(0, std::min(length, kShownBytes)));
+        if (length > kShownBytes) {
+            *out << " and more: " << length << " bytes in all";
+        }
     }
     *out << "\n";
 }

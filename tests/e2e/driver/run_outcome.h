@@ -38,6 +38,10 @@ struct RunOutcome {
     // them; -1 where not counted. Shown in a failure message, since it tells a start that
     // never happened from a target that ran and wrote no record; never compared.
     long programsStarted = -1;
+    // The program's trace, each debug string as its debugger read it; empty when the run
+    // did not read it. Shown in a failure message, since it says why the run came to what
+    // it did; never compared.
+    std::vector<std::string> trace = {};
 
     bool operator==(const RunOutcome& other) const;
 };
