@@ -80,9 +80,13 @@ class Runs:
             raise MissingRun(f"nothing matches {pattern}: run {made_by}")
         return found[-1]
 
-    # The console output of run-tests.cmd, from the bundle's run under Wine.
-    def bundle(self, arch, part="all"):
-        out = self.one(f"build/samples/bundle/launcher-tests-*-{arch}.out", "make test-windows")
+    # The console output of run-tests.cmd, from the bundle's run under Wine 8 (or, with
+    # wine10, under Wine 10).
+    def bundle(self, arch, part="all", wine="wine8"):
+        if wine not in ("wine8", "wine10"):
+            raise ValueError(f"bundle runs under wine8 or wine10, not {wine!r}")
+        folder = "bundle" if wine == "wine8" else "bundle-wine10"
+        out = self.one(f"build/samples/{folder}/launcher-tests-*-{arch}.out", "make test-windows")
         # Wine's own notes on its error stream (winevdm's, on a damaged program that a
         # test starts, and its cmd's on a path past its limit) are no part of what the
         # script prints on Windows. The folder's name comes in the console's code page,
@@ -390,7 +394,7 @@ def expected_lines(runs, marked):
         raise MissingRun(f"no run is known as {kind!r} (known: {', '.join(sorted(SOURCES))})")
     try:
         return SOURCES[kind](runs, *arguments)
-    except TypeError as error:
+    except (TypeError, ValueError) as error:
         raise MissingRun(f"{marked!r}: {error}") from error
 
 
