@@ -24,7 +24,7 @@
 #     valid now and is made for code signing), and each signature is verified before
 #     packing: its chain, and the time stamp's hash and authority where one was asked for;
 #     any failure names the program and the reason;
-#   - the password reaches openssl and osslsigncode through a pipe: it stands in no file
+#   - the password reaches openssl and osslsigncode through a pipe: it stands in no file,
 #     on no command line and in no environment of a program the run starts, and
 #     osslsigncode ends with the run, whatever ends it.
 set -euo pipefail
