@@ -24,8 +24,9 @@
 #     valid now and is made for code signing), and each signature is verified before
 #     packing: its chain, and the time stamp's hash and authority where one was asked for;
 #     any failure names the program and the reason;
-#   - the password reaches openssl and osslsigncode through a pipe: it stands in no file
-#     and on no command line, and osslsigncode ends with the run, whatever ends it.
+#   - the password reaches openssl and osslsigncode through a pipe: it stands in no file,
+#     on no command line and in no environment of a program the run starts, and
+#     osslsigncode ends with the run, whatever ends it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 [[ $# -eq 2 ]] || { echo "usage: $0 BUILD_ROOT OUTPUT_DIR" >&2; exit 2; }
@@ -70,10 +71,15 @@ seconds=${SIGN_TIMEOUT_SECONDS:-300}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] \
     || fail "SIGN_TIMEOUT_SECONDS is \"$seconds\": it must be a whole number of seconds from 1 up (300 by default)"
 
+# The password stays in this shell: no program it starts (the build, openssl,
+# osslsigncode) has it in its environment, where the user's other processes could read it.
+export -n SIGN_PASSWORD
+
 # The password on descriptor 3 of the command that follows, through a pipe (printf is
-# a builtin: it appears in no process's arguments).
+# a builtin: it appears in no process's arguments), as a line: openssl reads the first
+# line there, and an empty one is the empty password (of a file exported without one).
 with_password() {
-    "$@" 3< <(printf '%s' "$SIGN_PASSWORD")
+    "$@" 3< <(printf '%s\n' "$SIGN_PASSWORD")
 }
 
 # Fails unless the certificate that goes with the key in SIGN_PKCS12 opens with the
@@ -139,7 +145,9 @@ osslsigncode_says() {
 # given, a program is never shipped signed without the time stamp.
 sign() {
     local program=$1 log="$stage/osslsigncode.log"
-    local timestamp=() from=
+    local timestamp=() from= password=(-readpass /dev/fd/3)
+    # osslsigncode reads no empty password from a file: a file without one opens without it.
+    [[ -n "$SIGN_PASSWORD" ]] || password=()
     if [[ -n "${SIGN_TIMESTAMP_URL:-}" ]]; then
         timestamp=(-ts "$SIGN_TIMESTAMP_URL")
         from=" with a time stamp from $SIGN_TIMESTAMP_URL"
@@ -150,7 +158,7 @@ sign() {
     # started by this shell itself (no function), so that this shell is timeout's parent.
     local status=0
     setpriv --pdeathsig KILL timeout --foreground "$seconds" setpriv --pdeathsig KILL \
-        osslsigncode sign -pkcs12 "$SIGN_PKCS12" -readpass /dev/fd/3 -h sha256 "${timestamp[@]}" \
+        osslsigncode sign -pkcs12 "$SIGN_PKCS12" "${password[@]}" -h sha256 "${timestamp[@]}" \
         -in "$stage/$program" -out "$stage/$program.signed" \
         3< <(printf '%s' "$SIGN_PASSWORD") > "$log" 2>&1 &
     signer=$!

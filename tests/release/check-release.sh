@@ -11,8 +11,9 @@
 #     not, nor does the time stamp with an unrelated CA taken as the authority's root;
 #   - SHA256SUMS holds the signed programs' sums; the run removed the earlier archives and
 #     test bundles in dist/;
-#   - the password stood on no command line (osslsigncode's own arguments are recorded),
-#     reached osslsigncode through a pipe, and is in no output and no file left behind;
+#   - the password stood on no command line (osslsigncode's own arguments are recorded)
+#     and in no environment of osslsigncode's, reached it through a pipe, and is in no
+#     output and no file left behind; a PKCS#12 file without a password signs too;
 #   - the shipped programs pass the shipped-program checks, and show the icon and names
 #     they were given (tests/windows/branding_check.cpp, under Wine);
 #   - the signed programs run the typical case under Wine (the end-to-end suite's own);
@@ -182,6 +183,7 @@ install_recording_osslsigncode() {
 set -euo pipefail
 echo \$\$ >> "$root/shim/processes"
 printf 'arguments: %s\n' "\$*" >> "$root/shim/record"
+[[ -z "\${SIGN_PASSWORD+set}" ]] || echo 'SIGN_PASSWORD in its environment' >> "$root/shim/record"
 previous=
 for argument in "\$@"; do
     if [[ "\$previous" == -readpass ]]; then
@@ -268,6 +270,8 @@ fi
     || fail "osslsigncode did not sign all ${#shipped[@]} programs in both runs with -readpass"
 grep '^password from' "$root/shim/record" | grep -qv '^password from: /dev/fd/[0-9]*, a fifo$' \
     && fail "the password reached osslsigncode in a file: $(grep '^password from' "$root/shim/record")"
+grep -q '^SIGN_PASSWORD in its environment$' "$root/shim/record" \
+    && fail "osslsigncode had the password in its environment (SIGN_PASSWORD), where the user's other processes can read it"
 [[ -z "$(ls -A "$root/tmp")" ]] || fail "make dist left files behind: $(ls -A "$root/tmp")"
 
 # ---- Signatures and sums -------------------------------------------------------------------
@@ -550,6 +554,21 @@ unzip -q "$root/dollar-dist/$(basename "$archive")" -d "$root/dollar" 2>/dev/nul
 for program in "${shipped[@]}"; do
     holds_text "$root/dollar/$program" "$product" && holds_text "$root/dollar/$program" "$company" \
         || fail "$program does not hold the names given on make's command line, \"$product\" and \"$company\""
+done
+
+# A PKCS#12 file exported without a password (SIGN_PASSWORD empty) signs as one with a
+# password does; unbranded, without a time stamp.
+(cd "$secrets" && openssl pkcs12 -export -in signer.pem -inkey signer.key -certfile ca.pem \
+    -passout pass: -out no-password.p12)
+make_dist "$root/no-password-dist" --unset=BRAND_ICON --unset=BRAND_PRODUCT --unset=BRAND_COMPANY \
+    --unset=BRAND_DESCRIPTION SIGN_PKCS12="$secrets/no-password.p12" SIGN_PASSWORD= \
+    SIGN_CA_FILE="$secrets/ca.pem" > "$root/make-dist-no-password.log" 2>&1 \
+    || { cat "$root/make-dist-no-password.log" >&2; fail "make dist with a PKCS#12 file without a password failed"; }
+mkdir "$root/no-password"
+unzip -q "$root/no-password-dist/$(basename "$archive")" -d "$root/no-password" 2>/dev/null || true
+for program in "${shipped[@]}"; do
+    osslsigncode verify -CAfile "$secrets/ca.pem" -in "$root/no-password/$program" > /dev/null 2>&1 \
+        || fail "$program, signed with a PKCS#12 file without a password, does not verify against the CA"
 done
 
 # Two make dist at once in one tree: the one for Beta starts while the one for Alpha

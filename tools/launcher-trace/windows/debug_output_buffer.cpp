@@ -56,6 +56,16 @@ DebugOutputBuffer TakeDebugOutputBuffer(std::string& error) {
     return buffer;
 }
 
+void ReleaseDebugOutputBuffer(DebugOutputBuffer& buffer) {
+    if (buffer.view != nullptr) {
+        UnmapViewOfFile(buffer.view);
+        buffer.view = nullptr;
+    }
+    buffer.mapping.reset();
+    buffer.bufferReady.reset();
+    buffer.dataReady.reset();
+}
+
 DebugString TakeDebugString(const DebugOutputBuffer& buffer) {
     DebugString string;
     std::memcpy(&string.processId, buffer.view, sizeof(string.processId));

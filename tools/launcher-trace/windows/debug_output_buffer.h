@@ -27,6 +27,11 @@ struct DebugOutputBuffer {
 // reader holds it, or Windows refused), as one line.
 DebugOutputBuffer TakeDebugOutputBuffer(std::string& error);
 
+// Hands the buffer back to Windows: from then on a program's OutputDebugStringA finds no
+// reader and returns at once, where a held buffer nobody acknowledges makes each call
+// wait out Windows' timeout. For the end of a run, once its reader has stopped.
+void ReleaseDebugOutputBuffer(DebugOutputBuffer& buffer);
+
 struct DebugString {
     std::uint32_t processId = 0;
     std::string bytes;  // up to its terminating zero

@@ -176,7 +176,7 @@ bool PrintTraces(const std::deque<QueuedTrace>& traces, const LauncherCodePage& 
 // Starts the launcher as `plan` says and prints its trace until it has ended.
 int RunAndTrace(LaunchPlan plan) {
     std::string error;
-    const DebugOutputBuffer buffer = TakeDebugOutputBuffer(error);
+    DebugOutputBuffer buffer = TakeDebugOutputBuffer(error);
     if (!error.empty()) {
         return Refuse(error);
     }
@@ -238,7 +238,11 @@ int RunAndTrace(LaunchPlan plan) {
         }
     }
     StopTraceReader(reader);
-    PrintTraces(TakeWaitingTraces(reader), codePage.reading);
+    const std::deque<QueuedTrace> lastTraces = TakeWaitingTraces(reader);
+    // Before printing, which may wait on a stalled output: the product, which may run on
+    // after the launcher, must not wait for a buffer that no one reads any more.
+    ReleaseDebugOutputBuffer(buffer);
+    PrintTraces(lastTraces, codePage.reading);
     const std::uint64_t ran = RunTimeOf(process.get());
     if (!boxes.empty()) {
         PrintToolLine("the message was closed");
