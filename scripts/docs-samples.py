@@ -281,39 +281,38 @@ BENCH_TARGETS = re.compile(r"^\s*b/a: time ([\d.]+), peak working set ([\d.]+)\s
                            r"\(targets: time at most ([\d.]+), working set at most ([\d.]+)\)")
 
 
-def figure_bench_targets(runs, document, arch):
-    """"met" or "missed": what the document's own launch-cost sample shows against the
-    targets it states, so that the words next to it can never hide a miss."""
+BENCH_GOAL = re.compile(r"^\s*f/b: time ([\d.]+),.*\(goal: at most ([\d.]+)\)")
+
+
+def bench_line(document, arch, pattern, what):
+    """The numbers of the line `pattern` matches in the document's own launch-cost
+    sample, in its section for `arch`."""
     bits = {"win32": "32-bit", "win64": "64-bit"}[arch]
     section = None
     for line in document:
         head = re.search(r"Launch cost under Wine, (\d\d-bit)", line)
         if head:
             section = head.group(1)
-        shown = BENCH_TARGETS.match(line)
+        shown = pattern.match(line)
         if shown and section == bits:
-            duration, memory, duration_target, memory_target = map(float, shown.groups())
-            return "met" if duration <= duration_target and memory <= memory_target else "missed"
-    raise MissingRun(f"the document's launch-cost sample states no targets for {bits}")
+            return list(map(float, shown.groups()))
+    raise MissingRun(f"the document's launch-cost sample states no {what} for {bits}")
 
 
-BENCH_GOAL = re.compile(r"^\s*f/b: time ([\d.]+),.*\(goal: at most ([\d.]+)\)")
+def figure_bench_targets(runs, document, arch):
+    """"met" or "missed": the launcher against the direct start (b/a), as the document's
+    own launch-cost sample shows it, against its targets, so that the words next to it
+    can never hide a miss."""
+    duration, memory, duration_target, memory_target = bench_line(
+        document, arch, BENCH_TARGETS, "targets")
+    return "met" if duration <= duration_target and memory <= memory_target else "missed"
 
 
 def figure_bench_goal(runs, document, arch):
     """"met" or "missed": the launcher through launcher-trace against the launcher alone
     (f/b), as the document's own launch-cost sample shows it, against its goal."""
-    bits = {"win32": "32-bit", "win64": "64-bit"}[arch]
-    section = None
-    for line in document:
-        head = re.search(r"Launch cost under Wine, (\d\d-bit)", line)
-        if head:
-            section = head.group(1)
-        shown = BENCH_GOAL.match(line)
-        if shown and section == bits:
-            ratio, goal = map(float, shown.groups())
-            return "met" if ratio <= goal else "missed"
-    raise MissingRun(f"the document's launch-cost sample states no goal for {bits}")
+    ratio, goal = bench_line(document, arch, BENCH_GOAL, "goal")
+    return "met" if ratio <= goal else "missed"
 
 
 def check_test_minutes(shown):
