@@ -317,7 +317,9 @@ def figure_bench_goal(runs, document, arch):
 
 def check_test_minutes(shown):
     """make test's time so far (its documentation check is its last step) against the
-    range the text gives, "A to B"; only inside make test, which sets the start."""
+    range the text gives, "A to B"; only inside make test, which sets the start. A time
+    outside the range is said, not counted as a difference; a range not written
+    "A to B" is one."""
     bounds = re.fullmatch(r"(\d+) to (\d+)", shown)
     if not bounds:
         return f"make test's time must read 'A to B' (minutes), not {shown!r}"
@@ -328,9 +330,11 @@ def check_test_minutes(shown):
     minutes = (int(time.time()) - int(started)) / 60
     low, high = map(int, bounds.groups())
     print(f"docs: this make test took {minutes:.1f} min up to its documentation check")
+    # Said, never failed: a run's time depends on the machine and its load, and on
+    # whether this run installed the packages first.
     if not low <= minutes <= high:
-        return (f"this make test took {minutes:.1f} min, outside the {low} to {high} min "
-                f"the text gives: give the range that runs take now")
+        print(f"docs: note: this make test took {minutes:.1f} min, outside the {low} to "
+              f"{high} min the text gives: if runs take that long now, give their range")
     return None
 
 

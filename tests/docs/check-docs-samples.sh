@@ -169,8 +169,11 @@ expect FAIL "a missed goal called met" "reads 'met', this run gives 'missed'" "$
 # make test's own time: compared only inside make test, which gives its start.
 printf 'make test takes <!-- figure: make-test-minutes -->5 to 9<!-- /figure --> minutes.\n' >"$root/time.md"
 LAUNCHER_TEST_STARTED=$(($(date +%s) - 420)) expect PASS "make test's time in its range" "took 7.0 min" "$root/time.md"
-LAUNCHER_TEST_STARTED=$(($(date +%s) - 720)) expect FAIL "make test's time outside its range" \
-    "outside the 5 to 9 min the text gives" "$root/time.md"
+LAUNCHER_TEST_STARTED=$(($(date +%s) - 720)) expect PASS "make test's time outside its range, said" \
+    "note: this make test took 12.0 min, outside the 5 to 9 min the text gives" "$root/time.md"
+printf 'make test takes <!-- figure: make-test-minutes -->about 7<!-- /figure --> minutes.\n' >"$root/time-unread.md"
+LAUNCHER_TEST_STARTED=$(date +%s) expect FAIL "make test's time not written as a range" \
+    "must read 'A to B'" "$root/time-unread.md"
 
 cp "$root/changed.md" "$root/mended.md"
 sed -i 's/-->47,616</-->48,128</' "$root/mended.md"
