@@ -199,11 +199,12 @@ def trace_of(run):
 def without_varying(kind, lines):
     """The lines of a sample or its run, with what varies from run to run in them in a
     fixed form: launcher-trace's times and the process id Windows gave; the bench's date,
-    the machine's load, and every measured time, ratio and working set (its words, sizes
-    and imports stay)."""
+    the machine's processors and load, and every measured time, ratio and working set (its
+    words, sizes and imports stay)."""
     if kind == "launch-cost":
         return [re.sub(r" +", " ", re.sub(r"\d+\.\d+", "#.#",
-                       re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d UTC", "<date>", line)))
+                       re.sub(r"\d+ processors?,", "N processors,",
+                              re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d UTC", "<date>", line))))
                 for line in lines]
     if kind != "demo-tool":
         return lines

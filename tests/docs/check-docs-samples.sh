@@ -175,6 +175,27 @@ printf 'make test takes <!-- figure: make-test-minutes -->about 7<!-- /figure --
 LAUNCHER_TEST_STARTED=$(date +%s) expect FAIL "make test's time not written as a range" \
     "must read 'A to B'" "$root/time-unread.md"
 
+# The launch cost: its words, sizes and imports are compared; its date, the machine's
+# processors and load, and every measured figure vary from run to run.
+cat >"$root/build/samples/launch-cost.txt" <<'EOF'
+make bench ROUNDS=20, 2027-01-03 11:19 UTC, wine-8.0 (Debian 8.0~repack-4), 2 processors, load average 1.48 2.80 4.22 at the start
+  (b)  launcher.exe                 77.0 ms    60.2 ..   78.4    58.8 ..   79.5        6.69 MiB
+  launcher.exe imports at start: KERNEL32.dll msvcrt.dll
+EOF
+cat >"$root/cost.md" <<'EOF'
+<!-- sample: launch-cost -->
+```
+make bench ROUNDS=20, 2026-12-30 09:02 UTC, wine-8.0 (Debian 8.0~repack-4), 15 processors, load average 0.31 0.52 1.01 at the start
+  (b)  launcher.exe                 57.1 ms    56.0 ..   74.6    55.7 ..   77.5        6.91 MiB
+  launcher.exe imports at start: KERNEL32.dll msvcrt.dll
+```
+<!-- end of sample -->
+EOF
+expect PASS "the launch cost of another day, machine and load" "1 samples and 0 figures match" "$root/cost.md"
+sed 's/KERNEL32.dll msvcrt.dll/KERNEL32.dll USER32.dll msvcrt.dll/' "$root/cost.md" >"$root/cost-imports.md"
+expect FAIL "the launch cost with other imports" "+ launcher.exe imports at start: KERNEL32.dll msvcrt.dll" \
+    "$root/cost-imports.md"
+
 cp "$root/changed.md" "$root/mended.md"
 sed -i 's/-->47,616</-->48,128</' "$root/mended.md"
 "$checker" write --root "$root" "$root/mended.md" >/dev/null
